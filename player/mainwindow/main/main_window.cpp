@@ -102,8 +102,8 @@ TMain::~TMain() {
     if (gigabit_) gigabit_->Close();
     // Widgets that go with the window must not call back into members that are gone by then.
     disconnect(RzPC_LedScreen_, nullptr, this, nullptr);
-    for (ScreenSlot& slot : screens_.Slots())
-        if (slot.view) disconnect(slot.view, nullptr, this, nullptr);
+    for (QTreeWidget* view : treeViews_.Views())
+        disconnect(view, nullptr, this, nullptr);
     packRunner_.reset();
     playControl_.reset();
     project_.reset();
@@ -401,7 +401,7 @@ void TMain::WidenForToolBars() {
     if (!display) return;
     const QMargins frame = FrameMargins();
     const int room = display->availableGeometry().width() - frame.left() - frame.right();
-    const int rows = std::max(ToolBar1_->sizeHint().width(), Panel_middle_->sizeHint().width());
+    const int rows = std::max(ToolBar1_->sizeHint().width(), playToolBar_.editorPanel->sizeHint().width());
     const int wanted = std::min(std::max(width(), rows), room);
     if (wanted > width()) resize(wanted, height());
 }

@@ -2,8 +2,9 @@
 // TMain: the main program's main window. The editor on the left (one tab and program tree per LED
 // screen), the property-frame pages on the right, the tool bar and main menu on top, the status bar
 // below; the screens' renderers and play windows; the deferred start-up; and the close that ends the
-// process. Small adapters owned by it turn its widgets into what the project, play-control and tree
-// code see: the screen set, the screens' tree views, the play-control view and the project UI.
+// process. It composes small adapters that turn its widgets into what the project, play-control and
+// tree code see (the screen set, the screens' tree views, the play-control view, the project UI and
+// the tree commands), handing each the widgets, collaborators and window commands it speaks for.
 #include <QMainWindow>
 #include <QMargins>
 #include <QPoint>
@@ -124,9 +125,6 @@ class TMain : public QMainWindow, public TerminationClose {
     // Tray menu items; both act only with [Settings] gAutoHide.
     void HideAllWindows();
     void ShowAllWindows();
-    // Rebuilds the select-play menus from the renderers' play lists.
-    void createselect_popumenu();
-    QMenu* SelectPlayMenu(int32_t screen) const;
 
     // --- menu state
     // A main-menu pop-up opens: remembers it and refreshes the File, Edit, Setup or Tools items,
@@ -136,7 +134,8 @@ class TMain : public QMainWindow, public TerminationClose {
     void menu_Filechange(bool play);
     void menu_Setupchange(bool play);
     void menu_Toolschange(bool play);
-    QAction* fMyCurrentSelectedMenuItem() const { return fMyCurrentSelectedMenuItem_; }
+    // The name of the main-menu pop-up last opened outside play of all screens; empty before.
+    const std::string& CurrentMenuName() const { return currentMenu_; }
 
     // --- screen control, link status, gigabit output, tools and languages
     ScreenControl& screenControl();
@@ -159,29 +158,23 @@ class TMain : public QMainWindow, public TerminationClose {
     void UserManagementClick();
     // Software Options: behind the administrator password; may add or remove screens.
     void SoftwareOptionsClick();
-    QDialog* SensorForm() const;
 
-    // --- state other parts and tests read
+    // --- the window's state
+    // The message target of the window (its messages and the busy indicator's).
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
-    PlayWindows& playWindows() { return playWindows_; }
-    ProjectFile& project() { return *project_; }
-    PlayControl& playControl() { return *playControl_; }
-    ProgramTree& Tree(int32_t screen);
-    QTreeWidget* ScreenTree(int32_t screen) const;
-    QToolButton* Button(const std::string& name) const;
-    QAction* MenuItem(const std::string& name) const;
-    QStackedWidget* RzPC_FrameAll() const { return RzPC_FrameAll_; }
-    QTabWidget* RzPC_LedScreen() const { return RzPC_LedScreen_; }
-    QTimer* Timer(const std::string& name) const;
+    // A project was opened at start-up.
     bool boopenfile() const { return boopenfile_; }
+    // The close has begun.
     bool bClose() const { return bClose_; }
     bool EditorHidden() const { return editorHidden_; }
     bool DisplayChangeSeen() const { return displayChangeSeen_; }
-    const std::vector<QAction*>& bkplay_displaymenu() const { return bkplay_displaymenu_; }
-    QWidget* Panel_middle() const { return Panel_middle_; }
-    kav::win::Prompter& prompter() { return *prompter_; }
 
-    // --- the adapters
+    // --- the collaborators and the adapters the window composes
+    PlayWindows& playWindows() { return playWindows_; }
+    ProjectFile& project() { return *project_; }
+    PlayControl& playControl() { return *playControl_; }
+    // The screen's program tree.
+    ProgramTree& Tree(int32_t screen);
     ScreenSet& screens() { return screens_; }
     ScreenTreeViews& treeViews() { return treeViews_; }
     MainWindowPlayView& playView() { return playView_; }
@@ -210,6 +203,18 @@ class TMain : public QMainWindow, public TerminationClose {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The window's own widgets and timers by name; null for none.
+    QToolButton* Button(const std::string& name) const;
+    QAction* MenuItem(const std::string& name) const;
+    QTimer* Timer(const std::string& name) const;
+    // Rebuilds the select-play menus from the renderers' play lists.
+    void createselect_popumenu();
+    QMenu* SelectPlayMenu(int32_t screen) const;
+    // The adapters' parts: the widgets, collaborators and window commands each speaks for.
+    ScreenSelection SelectionCommands();
+    PlayViewParts MakePlayViewParts();
+    ProjectUiParts MakeProjectUiParts();
+    TreeCommandParts MakeTreeCommandParts();
     // "LEDSplitterConfig.ini" of this program.
     std::filesystem::path SplitterFile() const;
     // FormCreate steps.
@@ -303,11 +308,11 @@ class TMain : public QMainWindow, public TerminationClose {
     kav::foundation::DesktopColorBitmaps desktopColors_;
     ScreenSet screens_;
     ScreenTreeViews treeViews_{screens_};
-    // The play tool bar's buttons and the menu items play control enables; filled as the widgets are
-    // made, spoken for by playView_.
+    // The play tool bar's buttons, the menu items play control enables and the editor panel; filled
+    // as the widgets are made, spoken for by playView_.
     PlayToolBar playToolBar_;
-    MainWindowPlayView playView_{*this, treeViews_, playToolBar_, settings_};
-    MainWindowProjectUi projectUi_{*this, services_};
+    MainWindowPlayView playView_{MakePlayViewParts()};
+    MainWindowProjectUi projectUi_{MakeProjectUiParts()};
     std::unique_ptr<ProjectFile> project_;
     std::unique_ptr<PlayControl> playControl_;
     // Makes the page packs of a full start off the GUI thread: its job runs on a thread of its own
@@ -324,14 +329,15 @@ class TMain : public QMainWindow, public TerminationClose {
 
     // --- main thread: widgets (owned by Qt's parent tree)
     QWidget* ToolBar1_ = nullptr;
+    // The edit tool bar's buttons by name; the tree commands' search panel adds its two.
     std::map<std::string, QToolButton*> buttons_;
-    // The edit tool bar's buttons; the tree's pop-up menu and search panel add their search buttons.
-    TreeCommands treeCommands_{*this, buttons_, clock_};
+    // The tree's pop-up menu, its search panel and the Edit commands with the tree editor; made
+    // after the buttons they share.
+    TreeCommands treeCommands_{MakeTreeCommandParts()};
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QTimer*> timers_;
     QMenu* backgroundPlayMenu_ = nullptr;
     QMenu* trayMenu_ = nullptr;
-    QWidget* Panel_middle_ = nullptr;
     QTabWidget* RzPC_LedScreen_ = nullptr;
     QStackedWidget* RzPC_FrameAll_ = nullptr;
     kav::editors::screenframe::TFramScreen* screenFrame_ = nullptr;
@@ -348,7 +354,7 @@ class TMain : public QMainWindow, public TerminationClose {
     bool bClose_ = false;
     bool bCreateNew_ = false;
     bool editorHidden_ = false;
-    QAction* fMyCurrentSelectedMenuItem_ = nullptr;
+    std::string currentMenu_;
     bool displayChangeSeen_ = false;
     bool firstResolutionChange_ = true;
     int32_t currentScreen_ = 0;

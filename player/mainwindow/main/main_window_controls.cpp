@@ -76,7 +76,17 @@ void TMain::BuildControls() {
                                                                              *c.host, std::move(environment));
     }
 
-    c.view = std::make_unique<MainControlView>(*this);
+    MainControlWidgets widgets;
+    widgets.window = this;
+    widgets.handle = Handle();
+    widgets.correctTime = MenuItem("Screencorrecttime1");
+    for (int32_t id = 0; id < kLanguageCount; ++id)
+        widgets.languageItems[static_cast<std::size_t>(id)] =
+            MenuItem(std::string(LanguageTable()[static_cast<std::size_t>(id)].menuItem));
+    widgets.lightTimer = Timer("Timer_light");
+    widgets.powerTimer = Timer("Timer_power");
+    widgets.host = c.host;
+    c.view = std::make_unique<MainControlView>(widgets);
     for (int panel = 0; panel < 2; ++panel) {
         auto* label = new QLabel(statusBar());
         label->setObjectName(QString("StatusPanel%1").arg(panel));
@@ -407,10 +417,6 @@ void TMain::SensorStateClick() {
                                               form->height(), playControl_ && playControl_->state().playing);
     form->move(left, top);
     form->show();
-}
-
-QDialog* TMain::SensorForm() const {
-    return controls_->sensorForm.get();
 }
 
 void TMain::Timer_SensorchkTimer() {

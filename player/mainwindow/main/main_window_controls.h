@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 
@@ -25,10 +27,25 @@ namespace kav::mainwindow {
 // The property that keeps a menu item's or button's catalog key, for re-translation.
 inline constexpr const char* kCatalogKey = "catalogKey";
 
+// The window's widgets and timers the control view speaks for, handed to it by the window.
+struct MainControlWidgets {
+    // The window: the busy indicator's owner, and its message target.
+    QWidget* window = nullptr;
+    kav::win::WindowHandle handle = 0;
+    // "Screen correct time" of the Screen Control menu.
+    QAction* correctTime = nullptr;
+    // The Languages menu's items by LanguageId.
+    std::array<QAction*, kLanguageCount> languageItems{};
+    QTimer* lightTimer = nullptr;
+    QTimer* powerTimer = nullptr;
+    // Panel 1's colour follows its link-good flag.
+    const kav::foundation::HostState* host = nullptr;
+};
+
 // The views the presenters talk to, over the window's widgets and timers. Main thread only.
 class MainControlView final : public ScreenControlView, public LinkStatusView, public LanguageView {
   public:
-    explicit MainControlView(TMain& window) : window_(window) {}
+    explicit MainControlView(MainControlWidgets widgets) : widgets_(widgets) {}
 
     QLabel* panels[2] = {nullptr, nullptr};
     std::function<void(int32_t)> retranslate;
@@ -56,13 +73,13 @@ class MainControlView final : public ScreenControlView, public LinkStatusView, p
     }
     void RefreshColour() {
         if (panels[1] == nullptr) return;
-        const uint32_t rgb = window_.StatusPanelColour();
+        const uint32_t rgb = StatusTextColour(widgets_.host->success);
         panels[1]->setStyleSheet(QString("color: #%1").arg(rgb, 6, 16, QChar('0')));
     }
     void SetCorrectTimeVisible(bool visible) override {
-        if (QAction* item = window_.MenuItem("Screencorrecttime1")) item->setVisible(visible);
+        if (widgets_.correctTime) widgets_.correctTime->setVisible(visible);
     }
-    void ShowBusy() override { ShowBusyWait(&window_, window_.Handle(), kBusyNoContinuation, 0); }
+    void ShowBusy() override { ShowBusyWait(widgets_.window, widgets_.handle, kBusyNoContinuation, 0); }
     void HideBusy() override { HideBusyWait(); }
     void StartTimer(ScheduleTimer timer) override { TimerOf(timer)->start(); }
     void StopTimer(ScheduleTimer timer) override { TimerOf(timer)->stop(); }
@@ -70,8 +87,8 @@ class MainControlView final : public ScreenControlView, public LinkStatusView, p
         if (mute) mute(muted);
     }
     void SetLanguageChecked(int32_t id, bool checked) override {
-        const LanguageEntry& entry = LanguageTable()[static_cast<std::size_t>(id)];
-        if (QAction* item = window_.MenuItem(std::string(entry.menuItem))) item->setChecked(checked);
+        if (id < 0 || id >= kLanguageCount) return;
+        if (QAction* item = widgets_.languageItems[static_cast<std::size_t>(id)]) item->setChecked(checked);
     }
     void Retranslate(int32_t languageId) override {
         if (retranslate) retranslate(languageId);
@@ -82,9 +99,9 @@ class MainControlView final : public ScreenControlView, public LinkStatusView, p
 
   private:
     QTimer* TimerOf(ScheduleTimer timer) const {
-        return window_.Timer(timer == ScheduleTimer::Light ? "Timer_light" : "Timer_power");
+        return timer == ScheduleTimer::Light ? widgets_.lightTimer : widgets_.powerTimer;
     }
-    TMain& window_;
+    MainControlWidgets widgets_;
     // How panel 1's text was made, or empty when it came as it is (a count, a time).
     kav::foundation::LocalText panelSource_;
 };

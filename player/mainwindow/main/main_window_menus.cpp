@@ -33,7 +33,7 @@ void TMain::OnMenuSelect(const std::string& name) {
     if (state.allScreens) return;
     QAction* item = MenuItem(name);
     if (!item) return;
-    fMyCurrentSelectedMenuItem_ = item;
+    currentMenu_ = name;
     if (name == "E2") {
         playView_.menu_editchange(CurrentScreen(), false);
     } else if (name == "F1") {

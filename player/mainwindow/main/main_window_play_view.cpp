@@ -6,72 +6,75 @@
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "player/mainwindow/main/main_window.h"
+#include <QMainWindow>
+
+#include "player/render/renderer/play_d3d_render.h"
 
 namespace kav::mainwindow {
 
 // --- buttons and menu items
 
 void MainWindowPlayView::SetButtonEnabled(PlayButton button, bool enabled) {
-    toolBar_.Button(button)->setEnabled(enabled);
+    parts_.toolBar.Button(button)->setEnabled(enabled);
 }
 
 bool MainWindowPlayView::ButtonEnabled(PlayButton button) const {
-    return toolBar_.Button(button)->isEnabled();
+    return parts_.toolBar.Button(button)->isEnabled();
 }
 
 void MainWindowPlayView::SetButtonVisible(PlayButton button, bool visible) {
-    toolBar_.Button(button)->setVisible(visible);
+    parts_.toolBar.Button(button)->setVisible(visible);
 }
 
 void MainWindowPlayView::SetButtonCaption(PlayButton button, const std::string& caption) {
-    toolBar_.Button(button)->setText(QString::fromStdString(caption));
+    parts_.toolBar.Button(button)->setText(QString::fromStdString(caption));
 }
 
 std::string MainWindowPlayView::ButtonCaption(PlayButton button) const {
-    return toolBar_.Button(button)->text().toStdString();
+    return parts_.toolBar.Button(button)->text().toStdString();
 }
 
 void MainWindowPlayView::SetButtonImage(PlayButton button, int32_t image) {
-    toolBar_.Button(button)->setProperty("ImageIndex", image);
+    parts_.toolBar.Button(button)->setProperty("ImageIndex", image);
 }
 
 ButtonGeometry MainWindowPlayView::ButtonRect(PlayButton button) const {
-    const QToolButton* b = toolBar_.Button(button);
-    const QPoint topLeft = b->mapTo(&window_, QPoint(0, 0));
+    const QToolButton* b = parts_.toolBar.Button(button);
+    const QPoint topLeft = b->mapTo(&parts_.window, QPoint(0, 0));
     return {topLeft.x(), topLeft.y(), b->width(), b->height()};
 }
 
 void MainWindowPlayView::SetMenuItemEnabled(PlayMenuItem item, bool enabled) {
-    toolBar_.MenuItem(item)->setEnabled(enabled);
+    parts_.toolBar.MenuItem(item)->setEnabled(enabled);
 }
 
 void MainWindowPlayView::RefreshMainMenuImages() {
-    window_.menuBar()->update();
+    parts_.window.menuBar()->update();
 }
 
 // --- screens and trees
 
 int32_t MainWindowPlayView::CurrentScreen() const {
-    return window_.CurrentScreen();
+    return parts_.selection.current();
 }
 
 std::string MainWindowPlayView::ScreenName(int32_t screen) const {
-    return screen >= 0 && static_cast<size_t>(screen) < settings_.screens.size()
-               ? settings_.screens[static_cast<size_t>(screen)].iname
+    return screen >= 0 && static_cast<size_t>(screen) < parts_.settings.screens.size()
+               ? parts_.settings.screens[static_cast<size_t>(screen)].iname
                : std::string();
 }
 
 void MainWindowPlayView::ReselectScreenRoot(int32_t screen) {
-    if (screen < 0 || screen >= window_.screens().Count()) return;
-    ProgramTree& tree = window_.Tree(screen);
+    ScreenSlot* slot = parts_.screens.Slot(screen);
+    if (!slot) return;
+    ProgramTree& tree = *slot->tree;
     TreeNode* root = tree.Root();
     if (!root) return;
-    kav::render::TPlayD3DRender* renderer = window_.playWindows().gscreenrender(screen);
+    kav::render::TPlayD3DRender* renderer = parts_.playWindows.gscreenrender(screen);
     const int32_t shown = renderer ? renderer->Selection().fCurProjectId : -1;
-    window_.SetCurrentScreen(screen);
+    parts_.selection.setCurrent(screen);
     tree.Select(root);
-    window_.RunScreenSelection(screen, *root);
+    parts_.selection.show(screen, *root);
     // Back from play the edit canvas shows a program again, not the bare screen: the one it showed
     // before, else the first.
     TreeNode* program = nullptr;
@@ -80,54 +83,53 @@ void MainWindowPlayView::ReselectScreenRoot(int32_t screen) {
     if (!program && root->Count() > 0) program = root->Child(0);
     if (!program) return;
     tree.Select(program);
-    window_.RunScreenSelection(screen, *program);
+    parts_.selection.show(screen, *program);
 }
 
 void MainWindowPlayView::menu_editchange(int32_t screen, bool playing) {
-    if (!window_.screens().Slot(screen)) return;
+    if (!parts_.screens.Slot(screen)) return;
     const std::optional<PlayTreeNode> node = SelectedNode(screen);
-    const QList<QAction*> items = toolBar_.editMenu->actions();
+    const QList<QAction*> items = parts_.toolBar.editMenu->actions();
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i]->setEnabled(!playing && node && (node->level != 0 || i == 3));
 }
 
 void MainWindowPlayView::toolbtn_areaenable(int32_t screen, bool selectedNode) {
-    window_.toolbtn_areaenable(screen, selectedNode);
+    parts_.enableAreaButtons(screen, selectedNode);
 }
 
 void MainWindowPlayView::PopupSelectPlayMenu(int32_t screen, int32_t x, int32_t y) {
-    window_.createselect_popumenu();
-    if (QMenu* menu = window_.SelectPlayMenu(screen)) menu->popup(window_.mapToGlobal(QPoint(x, y)));
+    if (QMenu* menu = parts_.selectPlayMenu(screen)) menu->popup(parts_.window.mapToGlobal(QPoint(x, y)));
 }
 
 // --- pages, panels and the window
 
 void MainWindowPlayView::ShowFramePage(int32_t page) {
-    window_.ShowPropertyPage(page);
+    parts_.selection.showPage(page);
 }
 
 void MainWindowPlayView::SelectScreenTab(int32_t tab) {
-    window_.SelectScreenTab(tab);
+    parts_.selection.selectTab(tab);
 }
 
 void MainWindowPlayView::SetEditorHidden(bool hidden) {
-    window_.SetEditorHidden(hidden);
+    parts_.setEditorHidden(hidden);
 }
 
 void MainWindowPlayView::KeepAbovePlayWindows(bool above) {
-    window_.KeepAbovePlayWindows(above);
+    parts_.keepAbovePlayWindows(above);
 }
 
 void MainWindowPlayView::MinimizeMainWindow() {
-    window_.showMinimized();
+    parts_.window.showMinimized();
 }
 
 void MainWindowPlayView::RestoreMainWindow() {
-    if (window_.isMinimized()) window_.showNormal();
+    if (parts_.window.isMinimized()) parts_.window.showNormal();
 }
 
 void MainWindowPlayView::SetPanelMiddleEnabled(bool enabled) {
-    window_.Panel_middle()->setEnabled(enabled);
+    parts_.toolBar.editorPanel->setEnabled(enabled);
 }
 
 void MainWindowPlayView::SetHourglassCursor(bool busy) {
@@ -138,11 +140,11 @@ void MainWindowPlayView::SetHourglassCursor(bool busy) {
 }
 
 bool MainWindowPlayView::Closing() const {
-    return window_.bClose();
+    return parts_.closing();
 }
 
 kav::win::Prompter& MainWindowPlayView::Prompter() {
-    return window_.prompter();
+    return parts_.prompter;
 }
 
 }  // namespace kav::mainwindow

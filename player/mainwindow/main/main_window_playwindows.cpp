@@ -76,7 +76,7 @@ void TMain::SetEditorHidden(bool hidden) {
     editorHidden_ = hidden;
     // Only the play tool bar stays: no menu, editor or status line.
     menuBar()->setVisible(!hidden);
-    Panel_middle_->setVisible(!hidden);
+    playToolBar_.editorPanel->setVisible(!hidden);
     statusBar()->setVisible(!hidden);
     // The layouts take in what was hidden or shown before the window is given its new size;
     // otherwise the minimum size still holds the editor.

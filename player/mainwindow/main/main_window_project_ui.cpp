@@ -2,12 +2,13 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QWidget>
 
 #include "platform/win/guid.h"
 #include "player/dialogs/lostproject/lost_project_dialog.h"
-#include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/window_text.h"
 #include "player/mainwindow/package/pjexport_dialog.h"
+#include "player/mainwindow/project/project_file.h"
 #include "player/mainwindow/project/project_text.h"
 #include "player/model/core/app_context.h"
 
@@ -25,12 +26,12 @@ QString DialogFilter(const std::string& filter) {
 }  // namespace
 
 kav::win::Prompter& MainWindowProjectUi::prompter() {
-    return window_.prompter();
+    return parts_.prompter;
 }
 
 std::optional<std::filesystem::path> MainWindowProjectUi::OpenFileDialog(const FileDialogRequest& request) {
     const QString file = QFileDialog::getOpenFileName(
-        &window_, QString(),
+        &parts_.window, QString(),
         Q((folders_.StartFolder(request, kav::model::CurrentAppContext().ProjectFolderPath()) /
            request.fileName)
               .string()),
@@ -42,7 +43,7 @@ std::optional<std::filesystem::path> MainWindowProjectUi::OpenFileDialog(const F
 
 std::optional<std::filesystem::path> MainWindowProjectUi::SaveFileDialog(const FileDialogRequest& request) {
     const QString file = QFileDialog::getSaveFileName(
-        &window_, QString(),
+        &parts_.window, QString(),
         Q((folders_.StartFolder(request, kav::model::CurrentAppContext().ProjectFolderPath()) /
            request.fileName)
               .string()),
@@ -55,47 +56,48 @@ std::optional<std::filesystem::path> MainWindowProjectUi::SaveFileDialog(const F
 
 int MainWindowProjectUi::ShowLostFiles(const std::filesystem::path& projet,
                                        std::span<const std::vector<std::string>> showmslist) {
-    if (services_.questions.showLostFiles) return services_.questions.showLostFiles(projet, showmslist);
-    return kav::dialogs::ShowLostProjectFiles(&window_, projet, showmslist);
+    if (parts_.questions.showLostFiles) return parts_.questions.showLostFiles(projet, showmslist);
+    return kav::dialogs::ShowLostProjectFiles(&parts_.window, projet, showmslist);
 }
 
 PackageDialogOutcome MainWindowProjectUi::RunPackageDialog(int opmode,
                                                            const std::filesystem::path& bakfilename,
                                                            timportfile_status& status) {
-    if (window_.findChild<QDialog*>("frmpjexport") != nullptr) return PackageDialogOutcome::AlreadyOpen;
+    if (parts_.window.findChild<QDialog*>("frmpjexport") != nullptr) return PackageDialogOutcome::AlreadyOpen;
     const std::filesystem::path projectRoot = kav::model::CurrentAppContext().ProjectFolderPath();
     PackageSource source;
-    if (opmode == 0) {
-        ProjectFile& project = window_.project();
-        source.document = ParseProjectText(project.BuildProjectStream()).value_or(kav::model::Json::object());
-        source.baseFolder = project.CurrentProjectPath().parent_path();
+    ProjectFile* project = parts_.project ? parts_.project() : nullptr;
+    if (opmode == 0 && project) {
+        source.document =
+            ParseProjectText(project->BuildProjectStream()).value_or(kav::model::Json::object());
+        source.baseFolder = project->CurrentProjectPath().parent_path();
         const auto id = source.document.find("Proid");
         if (id != source.document.end() && id->is_string() && kav::win::IsGuidText(id->get<std::string>()))
             source.sideFolder = projectRoot / id->get<std::string>();
     }
-    kav::mainwindow::RunPackageDialog(&window_, window_.prompter(), opmode, bakfilename, std::move(source),
+    kav::mainwindow::RunPackageDialog(&parts_.window, parts_.prompter, opmode, bakfilename, std::move(source),
                                       projectRoot, status);
     return PackageDialogOutcome::Finished;
 }
 
 void MainWindowProjectUi::SetCaption(const std::string& caption) {
-    window_.setWindowTitle(Q(caption));
+    parts_.window.setWindowTitle(Q(caption));
 }
 
 void MainWindowProjectUi::ShowPropertyPage(int page) {
-    window_.ShowPropertyPage(page);
+    parts_.selection.showPage(page);
 }
 
 void MainWindowProjectUi::SetCurrentScreen(int index) {
-    window_.SetCurrentScreen(index);
+    parts_.selection.setCurrent(index);
 }
 
 void MainWindowProjectUi::ShowScreenTab(int index) {
-    window_.SelectScreenTab(index);
+    parts_.selection.selectTab(index);
 }
 
 void MainWindowProjectUi::RunScreenSelection(int screen, TreeNode& node) {
-    window_.RunScreenSelection(screen, node);
+    parts_.selection.show(screen, node);
 }
 
 void MainWindowProjectUi::RefreshRecentMenu(const std::array<std::string, 6>& entries) {

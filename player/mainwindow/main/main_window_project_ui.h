@@ -11,19 +11,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/prompt.h"
 #include "player/mainwindow/main/main_window_services.h"
+#include "player/mainwindow/main/screen_selection.h"
 #include "player/mainwindow/project/dialog_folder.h"
 #include "player/mainwindow/project/project_ui.h"
 
+class QWidget;
+
 namespace kav::mainwindow {
 
-class TMain;
+class ProjectFile;
+
+// What the project UI speaks for, handed to it by the window that composes it.
+struct ProjectUiParts {
+    // The window: the dialogs' owner, and its caption.
+    QWidget& window;
+    // Its showLostFiles, when set, stands in for the lost-file dialog.
+    const UserQuestions& questions;
+    kav::win::Prompter& prompter;
+    ScreenSelection selection;
+    // The open project, which the package dialog exports; null before it is made.
+    std::function<ProjectFile*()> project;
+};
 
 class MainWindowProjectUi final : public ProjectUi {
   public:
-    // The services' showLostFiles, when set, stands in for the lost-file dialog.
-    MainWindowProjectUi(TMain& window, const MainWindowServices& services)
-        : window_(window), services_(services) {}
+    explicit MainWindowProjectUi(ProjectUiParts parts) : parts_(std::move(parts)) {}
 
     // The recent-file items of the File menu, in menu order.
     void SetRecentItems(std::vector<QAction*> items) { recentItems_ = std::move(items); }
@@ -43,8 +57,7 @@ class MainWindowProjectUi final : public ProjectUi {
     void RefreshRecentMenu(const std::array<std::string, 6>& entries) override;
 
   private:
-    TMain& window_;
-    const MainWindowServices& services_;
+    ProjectUiParts parts_;
     // Owned by the File menu.
     std::vector<QAction*> recentItems_;
     // --- GUI thread only

@@ -24,11 +24,6 @@ ProgramTree& TMain::Tree(int32_t screen) {
     return *screens_.Slot(screen)->tree;
 }
 
-QTreeWidget* TMain::ScreenTree(int32_t screen) const {
-    const ScreenSlot* slot = screens_.Slot(screen);
-    return slot ? slot->view : nullptr;
-}
-
 void TMain::addallform_d3d() {
     playWindows_.addallform_d3d(Handle());
     for (int32_t i = 0; i < playWindows_.Count(); ++i) {
@@ -63,24 +58,16 @@ void TMain::AddScreenSlot(int32_t index, const std::string& caption) {
 }
 
 void TMain::AddTabSheet(int32_t index, const std::string& caption) {
-    auto* view = new QTreeWidget;
-    view->setObjectName(QString("TreeView%1").arg(index));
-    view->setProperty("Tag", index);
-    view->setHeaderHidden(true);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RzPC_LedScreen_->insertTab(index, view, Q(caption));
-    screens_.Slot(index)->view = view;
+    QTreeWidget* view = treeViews_.AddView(index, *RzPC_LedScreen_, caption);
     treeCommands_.BindView(view);
     connect(view, &QTreeWidget::itemSelectionChanged, this, [this, view] {
-        if (const int32_t screen = screens_.IndexOfView(view); screen >= 0) OnTreeItemSelected(screen);
+        if (const int32_t screen = treeViews_.IndexOfView(view); screen >= 0) OnTreeItemSelected(screen);
     });
 }
 
 void TMain::DelTabSheet(int32_t index) {
-    ScreenSlot* slot = screens_.Slot(index);
-    if (!slot) return;
-    RzPC_LedScreen_->removeTab(index);
-    delete slot->view;
+    if (!screens_.Slot(index)) return;
+    treeViews_.RemoveView(index, *RzPC_LedScreen_);
     screens_.Erase(index);
 }
 
@@ -108,7 +95,7 @@ void TMain::addformproject_d3d(int32_t index) {
 void TMain::OnTreeItemSelected(int32_t screen) {
     if (treeViews_.Mirroring() || bCreateNew_) return;
     ScreenSlot* slot = screens_.Slot(screen);
-    const QList<QTreeWidgetItem*> items = slot->view->selectedItems();
+    const QList<QTreeWidgetItem*> items = treeViews_.View(screen)->selectedItems();
     TreeNode* node = items.isEmpty() ? nullptr : ScreenTreeViews::NodeOfItem(items.front());
     if (!node || node == slot->tree->Selected()) return;
     slot->tree->Select(node);

@@ -45,9 +45,9 @@ void TMain::BuildWidgets() {
     BuildToolBar();
     BuildMenus();
 
-    Panel_middle_ = new QWidget(this);
-    Panel_middle_->setObjectName("Panel_middle");
-    auto* splitter = new QSplitter(Qt::Horizontal, Panel_middle_);
+    playToolBar_.editorPanel = new QWidget(this);
+    playToolBar_.editorPanel->setObjectName("Panel_middle");
+    auto* splitter = new QSplitter(Qt::Horizontal, playToolBar_.editorPanel);
     // The screen tabs under the tree search panel.
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
@@ -62,7 +62,7 @@ void TMain::BuildWidgets() {
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     // The editing tool bar belongs to the editor: it goes with the editor while playing.
-    auto* middleLayout = new QVBoxLayout(Panel_middle_);
+    auto* middleLayout = new QVBoxLayout(playToolBar_.editorPanel);
     middleLayout->setContentsMargins(0, 0, 0, 0);
     middleLayout->setSpacing(0);
     middleLayout->addWidget(BuildEditToolBar());
@@ -73,7 +73,7 @@ void TMain::BuildWidgets() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1_);
-    layout->addWidget(Panel_middle_, 1);
+    layout->addWidget(playToolBar_.editorPanel, 1);
     setCentralWidget(central);
 
     auto* status = new QStatusBar(this);

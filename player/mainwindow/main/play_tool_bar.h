@@ -1,7 +1,8 @@
 #pragma once
-// The play tool bar: the project and play buttons, the editor and hide buttons, and the menu items
-// play control enables. The main window makes them and hands this to the play-control view, which
-// speaks for them. Main thread; the widgets are owned by Qt's parent tree.
+// The play tool bar: the project and play buttons, the editor and hide buttons, the menu items play
+// control enables and the editor panel it disables while playing. The main window makes them and
+// hands this to the play-control view, which speaks for them. Main thread; the widgets are owned by
+// Qt's parent tree.
 #include <array>
 #include <cstddef>
 
@@ -10,6 +11,7 @@
 class QAction;
 class QMenu;
 class QToolButton;
+class QWidget;
 
 namespace kav::mainwindow {
 
@@ -30,6 +32,8 @@ struct PlayToolBar {
     QAction* gridTest = nullptr;
     // The Edit menu, whose items follow the selected node and play.
     QMenu* editMenu = nullptr;
+    // The editor below the tool bar: the screen tabs and the property pages.
+    QWidget* editorPanel = nullptr;
 };
 
 }  // namespace kav::mainwindow

@@ -35,10 +35,4 @@ int32_t ScreenSet::IndexOfTree(const ProgramTree* tree) const {
     return -1;
 }
 
-int32_t ScreenSet::IndexOfView(const QTreeWidget* view) const {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (slots_[static_cast<size_t>(i)].view == view) return i;
-    return -1;
-}
-
 }  // namespace kav::mainwindow

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's configured screens in screen order: per screen its program tree, the adapters
-// over its renderer, its tree view and its select-play menu. Play control sees them as its list of
-// play screens. Used on the GUI thread only.
+// over its renderer and its select-play menu (the tree views are the screens' tree views'). Play control sees
+// them as its list of play screens. Used on the GUI thread only.
 #include <QMenu>
 
 #include <cstdint>
@@ -12,16 +12,12 @@
 #include "player/mainwindow/play/play_screen.h"
 #include "player/mainwindow/tree/program_tree.h"
 
-class QTreeWidget;
-
 namespace kav::mainwindow {
 
 struct ScreenSlot {
     std::unique_ptr<ProgramTree> tree;
     std::unique_ptr<RendererProjectScreen> project;
     std::unique_ptr<RendererPlayScreen> play;
-    // The screen's tab page; owned by the tab widget.
-    QTreeWidget* view = nullptr;
     std::unique_ptr<QMenu> selectMenu;
 };
 
@@ -36,9 +32,8 @@ class ScreenSet final : public PlayScreenList {
     // Places a screen at `index` (the screens after it move up) or takes it out.
     void Insert(int32_t index, ScreenSlot slot);
     void Erase(int32_t index);
-    // The screen whose tree or tree view that is; -1 for none.
+    // The screen whose tree that is; -1 for none.
     int32_t IndexOfTree(const ProgramTree* tree) const;
-    int32_t IndexOfView(const QTreeWidget* view) const;
 
     std::vector<ScreenSlot>& Slots() { return slots_; }
 

@@ -2,8 +2,10 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include "player/mainwindow/tree/tree_node_look.h"
@@ -32,11 +34,41 @@ void ShowLook(QTreeWidgetItem& item, const TreeNodeLook& look) {
 
 }  // namespace
 
+QTreeWidget* ScreenTreeViews::AddView(int32_t screen, QTabWidget& tabs, const std::string& caption) {
+    auto* view = new QTreeWidget;
+    view->setObjectName(QString("TreeView%1").arg(screen));
+    view->setProperty("Tag", screen);
+    view->setHeaderHidden(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int32_t at = std::clamp(screen, 0, static_cast<int32_t>(views_.size()));
+    tabs.insertTab(at, view, QString::fromStdString(caption));
+    views_.insert(views_.begin() + at, view);
+    return view;
+}
+
+void ScreenTreeViews::RemoveView(int32_t screen, QTabWidget& tabs) {
+    QTreeWidget* view = View(screen);
+    if (!view) return;
+    tabs.removeTab(tabs.indexOf(view));
+    views_.erase(views_.begin() + screen);
+    delete view;
+}
+
+QTreeWidget* ScreenTreeViews::View(int32_t screen) const {
+    return screen >= 0 && screen < static_cast<int32_t>(views_.size()) ? views_[static_cast<size_t>(screen)]
+                                                                       : nullptr;
+}
+
+int32_t ScreenTreeViews::IndexOfView(const QTreeWidget* view) const {
+    const auto found = std::find(views_.begin(), views_.end(), view);
+    return found == views_.end() ? -1 : static_cast<int32_t>(found - views_.begin());
+}
+
 void ScreenTreeViews::Mirror(int32_t screen) {
     ScreenSlot* slot = screens_.Slot(screen);
-    if (!slot || !slot->view) return;
+    QTreeWidget* view = View(screen);
+    if (!slot || !view) return;
     mirroring_ = true;
-    QTreeWidget* view = slot->view;
     view->clear();
     QTreeWidgetItem* selected = nullptr;
     std::function<void(const TreeNode&, QTreeWidgetItem*)> add = [&](const TreeNode& node,
@@ -118,7 +150,7 @@ void ScreenTreeViews::SetTreeEnabled(int32_t screen, bool enabled) {
     ScreenSlot* slot = screens_.Slot(screen);
     if (!slot) return;
     if (!enabled) slot->tree->Select(nullptr);
-    slot->view->setEnabled(enabled);
+    if (QTreeWidget* view = View(screen)) view->setEnabled(enabled);
 }
 
 }  // namespace kav::mainwindow

@@ -10,8 +10,8 @@
 
 #include "platform/win/gettext.h"
 #include "player/mainwindow/editing/area_kinds.h"
-#include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/window_text.h"
+#include "player/mainwindow/play/play_control.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
@@ -19,7 +19,7 @@ namespace kav::mainwindow {
 using kav::win::_;
 
 void TreeCommands::BuildMenu() {
-    PopupMenu_zone_ = new QMenu(&window_);
+    PopupMenu_zone_ = new QMenu(&parts_.window);
     PopupMenu_zone_->setObjectName("PopupMenu_zone");
     for (const ZoneMenuItem& item : ZoneMenuItems()) {
         QAction* action = item.caption.empty()
@@ -27,20 +27,21 @@ void TreeCommands::BuildMenu() {
                               : PopupMenu_zone_->addAction(Q(_(std::string(item.caption).c_str())));
         action->setObjectName(QString::fromUtf8(item.name.data(), static_cast<qsizetype>(item.name.size())));
         if (!item.areaType.empty()) action->setData(ElementTypeCode(item.areaType));
-        QObject::connect(action, &QAction::triggered, &window_, [this, &item] { RunZoneCommand(item); });
+        QObject::connect(action, &QAction::triggered, &parts_.window,
+                         [this, &item] { RunZoneCommand(item); });
         zoneActions_.push_back(action);
     }
-    QObject::connect(PopupMenu_zone_, &QMenu::aboutToShow, &window_, [this] { PopupMenu_zonePopup(); });
-    QObject::connect(PopupMenu_zone_, &QMenu::aboutToHide, &window_, [this] { addclickbool_ = false; });
+    QObject::connect(PopupMenu_zone_, &QMenu::aboutToShow, &parts_.window, [this] { PopupMenu_zonePopup(); });
+    QObject::connect(PopupMenu_zone_, &QMenu::aboutToHide, &parts_.window, [this] { addclickbool_ = false; });
 }
 
 void TreeCommands::PopupMenu_zonePopup() {
-    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
+    ScreenSlot* slot = CurrentSlot();
     ZonePopupContext context;
     context.fromAddButton = addclickbool_;
     context.selected = slot ? slot->tree->Selected() : nullptr;
     if (kav::render::TPlayD3DRender* renderer =
-            window_.playWindows().gscreenrender(window_.CurrentScreen())) {
+            parts_.playWindows.gscreenrender(parts_.selection.current())) {
         const auto& programs = renderer->fPlayBillList();
         context.screenHasPrograms = !programs.empty();
         if (context.selected && context.selected->Level() == 1) {
@@ -63,20 +64,21 @@ void TreeCommands::RunZoneCommand(const ZoneMenuItem& item) {
             Ttb_deleteClick();
             break;
         case ZoneCommand::PlayCurrentScreen:
-            window_.playControl().TBtn_PLAYClick();
+            if (PlayControl* play = parts_.playControl()) play->TBtn_PLAYClick();
             break;
         case ZoneCommand::AddProgram:
             AddProject();
             break;
         case ZoneCommand::SetUrgent:
         case ZoneCommand::CancelUrgent:
-            if (window_.playControl().state().playing) break;
-            if (item.command == ZoneCommand::SetUrgent) {
-                window_.playControl().SetUrgentProgram();
-            } else {
-                window_.playControl().CancelUrgentProgram();
+            if (PlayControl* play = parts_.playControl(); play && !play->state().playing) {
+                if (item.command == ZoneCommand::SetUrgent) {
+                    play->SetUrgentProgram();
+                } else {
+                    play->CancelUrgentProgram();
+                }
+                parts_.trees.Mirror(parts_.selection.current());
             }
-            window_.treeViews().Mirror(window_.CurrentScreen());
             break;
         case ZoneCommand::AddArea:
             AddZone(ElementTypeCode(item.areaType));
@@ -92,8 +94,9 @@ void TreeCommands::PopupZoneMenuAt(QPoint globalPos, bool fromAddButton) {
 }
 
 void TreeCommands::Ttb_AddClick() {
-    QToolButton* button = window_.Button("Ttb_Add");
-    if (!button) return;
+    const auto found = parts_.buttons.find("Ttb_Add");
+    if (found == parts_.buttons.end() || !found->second) return;
+    QToolButton* button = found->second;
     // Just below the button.
     PopupZoneMenuAt(button->mapToGlobal(QPoint(0, button->height())), true);
 }
@@ -101,7 +104,7 @@ void TreeCommands::Ttb_AddClick() {
 void TreeCommands::BindView(QTreeWidget* view) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
-        view, &QTreeWidget::customContextMenuRequested, &window_,
+        view, &QTreeWidget::customContextMenuRequested, &parts_.window,
         [this, view](const QPoint& at) { PopupZoneMenuAt(view->viewport()->mapToGlobal(at), false); });
 }
 
@@ -120,18 +123,18 @@ QWidget* TreeCommands::BuildSearchPanel(QWidget* parent) {
         auto* button = new QToolButton(Panel_search_);
         button->setObjectName(name);
         button->setText(Q(caption));
-        QObject::connect(button, &QToolButton::clicked, &window_, [this, click] { (this->*click)(); });
+        QObject::connect(button, &QToolButton::clicked, &parts_.window, [this, click] { (this->*click)(); });
         layout->addWidget(button);
-        buttons_[name] = button;
+        parts_.buttons[name] = button;
     };
     add("ToolButton_Snext", _("Search Next"), &TreeCommands::ToolButton_SnextClick);
     add("ToolButton_Spre", _("Search Previous"), &TreeCommands::ToolButton_SpreClick);
     layout->addStretch(1);
-    QObject::connect(Edit1_, &QLineEdit::textChanged, &window_, [this] {
+    QObject::connect(Edit1_, &QLineEdit::textChanged, &parts_.window, [this] {
         search_.TextChanged();
         RefreshSearchButtons();
     });
-    QObject::connect(Edit1_, &QLineEdit::returnPressed, &window_, [this] { ToolButton_SnextClick(); });
+    QObject::connect(Edit1_, &QLineEdit::returnPressed, &parts_.window, [this] { ToolButton_SnextClick(); });
     Panel_search_->setVisible(false);
     return Panel_search_;
 }
@@ -150,25 +153,26 @@ void TreeCommands::Ttb_searchClick() {
 }
 
 void TreeCommands::RefreshSearchButtons() {
-    buttons_["ToolButton_Snext"]->setEnabled(search_.NextEnabled());
-    buttons_["ToolButton_Spre"]->setEnabled(search_.PreviousEnabled());
+    parts_.buttons["ToolButton_Snext"]->setEnabled(search_.NextEnabled());
+    parts_.buttons["ToolButton_Spre"]->setEnabled(search_.PreviousEnabled());
 }
 
 void TreeCommands::ShowSearchStep(const SearchStep& step) {
     RefreshSearchButtons();
     switch (step.outcome) {
         case SearchOutcome::NotFound:
-            window_.prompter().Inform(_("Not found!"));
+            parts_.prompter.Inform(_("Not found!"));
             break;
         case SearchOutcome::Complete:
-            window_.prompter().Inform(_("Search Complete!"));
+            parts_.prompter.Inform(_("Search Complete!"));
             break;
         case SearchOutcome::Selected:
-            if (ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen()); slot && step.node) {
+            if (ScreenSlot* slot = CurrentSlot(); slot && step.node) {
+                const int32_t screen = parts_.selection.current();
                 slot->tree->Select(step.node);
-                window_.treeViews().Mirror(window_.CurrentScreen());
-                window_.RunScreenSelection(window_.CurrentScreen(), *step.node);
-                slot->view->setFocus();
+                parts_.trees.Mirror(screen);
+                parts_.selection.show(screen, *step.node);
+                if (QTreeWidget* view = parts_.trees.View(screen)) view->setFocus();
             }
             break;
         case SearchOutcome::None:
@@ -177,15 +181,24 @@ void TreeCommands::ShowSearchStep(const SearchStep& step) {
 }
 
 void TreeCommands::ToolButton_SnextClick() {
-    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
-    if (!slot || window_.playControl().state().playing) return;
+    ScreenSlot* slot = CurrentSlot();
+    if (!slot || Playing()) return;
     ShowSearchStep(search_.Next(*slot->tree, Edit1_->text().toStdString()));
 }
 
 void TreeCommands::ToolButton_SpreClick() {
-    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
-    if (!slot || window_.playControl().state().playing) return;
+    ScreenSlot* slot = CurrentSlot();
+    if (!slot || Playing()) return;
     ShowSearchStep(search_.Previous(*slot->tree, Edit1_->text().toStdString()));
+}
+
+ScreenSlot* TreeCommands::CurrentSlot() {
+    return parts_.screens.Slot(parts_.selection.current());
+}
+
+bool TreeCommands::Playing() const {
+    const PlayControl* play = parts_.playControl();
+    return play && play->state().playing;
 }
 
 // --- the Edit commands
@@ -203,30 +216,30 @@ void TreeCommands::AddZone(int32_t kind) {
 }
 
 void TreeCommands::Ttb_deleteClick() {
-    if (window_.playControl().state().playing) return;
-    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
+    if (Playing()) return;
+    ScreenSlot* slot = CurrentSlot();
     TreeNode* node = slot ? slot->tree->Selected() : nullptr;
     if (!node || node->Level() == 0) return;
-    buttons_["Ttb_delete"]->setEnabled(false);
-    if (window_.prompter().Ask({_("Continue to delete this item?"), _("Prompt"),
-                                kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) !=
+    parts_.buttons["Ttb_delete"]->setEnabled(false);
+    if (parts_.prompter.Ask({_("Continue to delete this item?"), _("Prompt"),
+                             kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) !=
         kav::win::PromptResult::Ok) {
-        buttons_["Ttb_delete"]->setEnabled(true);
+        parts_.buttons["Ttb_delete"]->setEnabled(true);
         return;
     }
     RunEdit([](TreeEditor& editor, EditScreen& s) { editor.DeleteSelected(s); });
 }
 
 void TreeCommands::Ttb_pasteClick() {
-    if (window_.playControl().state().playing) return;
+    if (Playing()) return;
     const int32_t from = editor_.copymsg().screenid;
     if (from < 0) return;
     std::optional<EditScreen> source;
-    if (window_.screens().Slot(from)) source.emplace(runner_.screenOf(from));
+    if (parts_.screens.Slot(from)) source.emplace(runner_.screenOf(from));
     PasteOutcome outcome;
     RunEdit(
         [&](TreeEditor& editor, EditScreen& s) { outcome = editor.Paste(s, source ? &*source : nullptr); });
-    if (!outcome.message.empty()) window_.prompter().Warn(outcome.message);
+    if (!outcome.message.empty()) parts_.prompter.Warn(outcome.message);
 }
 
 }  // namespace kav::mainwindow

@@ -14,7 +14,12 @@
 #include <vector>
 
 #include "platform/win/clock.h"
+#include "platform/win/prompt.h"
 #include "player/mainwindow/editing/tree_editor.h"
+#include "player/mainwindow/main/screen_selection.h"
+#include "player/mainwindow/main/screen_set.h"
+#include "player/mainwindow/main/screen_tree_views.h"
+#include "player/mainwindow/playwindows/play_windows.h"
 #include "player/mainwindow/tree/tree_popup.h"
 #include "player/mainwindow/tree/tree_search.h"
 
@@ -26,7 +31,23 @@ class QWidget;
 
 namespace kav::mainwindow {
 
-class TMain;
+class PlayControl;
+
+// What the tree commands speak for, handed to them by the window that composes them.
+struct TreeCommandParts {
+    // The window: the pop-up menu's owner and the context of the commands' connections.
+    QWidget& window;
+    ScreenSet& screens;
+    ScreenTreeViews& trees;
+    PlayWindows& playWindows;
+    kav::win::Prompter& prompter;
+    ScreenSelection selection;
+    // Play control, which the pop-up's play and urgent-program items run; null before it is made.
+    std::function<PlayControl*()> playControl;
+    // The edit tool bar's buttons by name; the search panel adds its two.
+    std::map<std::string, QToolButton*>& buttons;
+    const kav::win::Clock& clock;
+};
 
 class TreeCommands {
   public:
@@ -37,9 +58,7 @@ class TreeCommands {
         std::function<EditScreen(int32_t)> screenOf;
     };
 
-    // The search panel's buttons join the window's `buttons` by name.
-    TreeCommands(TMain& window, std::map<std::string, QToolButton*>& buttons, const kav::win::Clock& clock)
-        : window_(window), buttons_(buttons), editor_(clock) {}
+    explicit TreeCommands(TreeCommandParts parts) : parts_(std::move(parts)), editor_(parts_.clock) {}
     void SetEditRunner(EditRunner runner) { runner_ = std::move(runner); }
 
     // --- the Edit commands on the current screen
@@ -78,9 +97,11 @@ class TreeCommands {
     void RunZoneCommand(const ZoneMenuItem& item);
     void RefreshSearchButtons();
     void ShowSearchStep(const SearchStep& step);
+    // The current screen's slot; null for none.
+    ScreenSlot* CurrentSlot();
+    bool Playing() const;
 
-    TMain& window_;
-    std::map<std::string, QToolButton*>& buttons_;
+    TreeCommandParts parts_;
     TreeEditor editor_;
     EditRunner runner_;
     TreeSearch search_;

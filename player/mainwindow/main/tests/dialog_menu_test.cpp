@@ -368,9 +368,9 @@ TEST(DialogMenu, AddedScreensLeaveTheShownScreensFrameInPlace) {
     h.customize = [](MainWindowServices& s) { s.questions.askAdminPassword = [] { return true; }; };
     TMain& w = h.Create();
     w.show();
-    QTreeWidget* tree = w.ScreenTree(0);
+    QTreeWidget* tree = testing::ScreenTree(w, 0);
     tree->setCurrentItem(tree->topLevelItem(0));  // the screen itself: its frame is shown
-    QWidget* shown = w.RzPC_FrameAll()->currentWidget();
+    QWidget* shown = testing::FrameStack(w)->currentWidget();
     ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSoftSet>(w, "S2", [](kav::dialogs::TfrmSoftSet& d) {
         d.seScreenCount->setValue(3);
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
@@ -378,7 +378,7 @@ TEST(DialogMenu, AddedScreensLeaveTheShownScreensFrameInPlace) {
     ASSERT_EQ(w.screens().Count(), 3);
     EXPECT_EQ(w.CurrentScreen(), 0);
     // The frame belongs to what the shown tree selects, not to the last added screen's page.
-    EXPECT_EQ(w.RzPC_FrameAll()->currentWidget(), shown);
+    EXPECT_EQ(testing::FrameStack(w)->currentWidget(), shown);
 }
 
 TEST(DialogMenu, SetupCommandsStayClosedWithoutTheAdministratorPassword) {

@@ -67,8 +67,8 @@ void ExpectEveryAreaShowsItsPage(TMain& w, QTreeWidget* view) {
         SCOPED_TRACE(kKinds[i].item);
         view->setCurrentItem(view->topLevelItem(0));
         view->setCurrentItem(view->topLevelItem(0)->child(0)->child(i));
-        EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf(kKinds[i].type));
-        EXPECT_NE(w.RzPC_FrameAll()->currentWidget()->findChild<QWidget*>(kKinds[i].frame), nullptr);
+        EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf(kKinds[i].type));
+        EXPECT_NE(testing::FrameStack(w)->currentWidget()->findChild<QWidget*>(kKinds[i].frame), nullptr);
     }
 }
 
@@ -79,7 +79,7 @@ TEST(MainWindowAreaKindsTest, EveryAddedKindShowsItsFrameAndSurvivesSaveAndReope
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     // The view is filled again after every edit: its items are looked up afresh.
     auto programNode = [view] { return view->topLevelItem(0)->child(0); };
     auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
@@ -89,14 +89,14 @@ TEST(MainWindowAreaKindsTest, EveryAddedKindShowsItsFrameAndSurvivesSaveAndReope
     for (int i = 0; i < kKindCount; ++i) {
         SCOPED_TRACE(kKinds[i].item);
         view->setCurrentItem(programNode());
-        QAction* add = w.MenuItem(kKinds[i].item);
+        QAction* add = testing::MenuItem(w, kKinds[i].item);
         ASSERT_NE(add, nullptr);
         add->trigger();
         ASSERT_EQ(areas.size(), static_cast<size_t>(i + 1));
         EXPECT_EQ(areas[static_cast<size_t>(i)]->ElementType(), kKinds[i].type);
         ASSERT_EQ(programNode()->childCount(), i + 1);
         EXPECT_EQ(view->currentItem(), programNode()->child(i));
-        EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf(kKinds[i].type));
+        EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf(kKinds[i].type));
     }
     ExpectEveryAreaShowsItsPage(w, view);
 

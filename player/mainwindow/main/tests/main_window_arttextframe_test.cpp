@@ -22,10 +22,10 @@ TEST(MainWindowArtTextFrameTest, ArtTextAreaShowsItsFrameAndTakesTypedText) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddArtText1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("arttext"));
+    testing::MenuItem(w, "AddArtText1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("arttext"));
     auto* frame = dynamic_cast<kav::editors::arttext::TframArtText*>(
         testing::FramePage(w, "arttext")->findChild<QWidget*>("framArtText"));
     ASSERT_NE(frame, nullptr);

@@ -43,10 +43,10 @@ TEST(MainWindowCaptureFrameTest, CaptureAreaShowsItsFrameWithTheDevices) {
     const DeviceList devices;  // after start-up's own scan
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddVideoCard1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("videocard"));
+    testing::MenuItem(w, "AddVideoCard1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("videocard"));
     auto* frame = dynamic_cast<kav::editors::capture::TframVideo*>(
         testing::FramePage(w, "videocard")->findChild<QWidget*>("framVideo"));
     ASSERT_NE(frame, nullptr);

@@ -29,10 +29,10 @@ TEST(MainWindowCellFrameTest, TableAreaShowsItsFrameAndMakesATable) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddTable1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("cell"));
+    testing::MenuItem(w, "AddTable1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("cell"));
     auto* frame = testing::FramePage(w, "cell")->findChild<kav::editors::celltable::TframCell*>("framCell");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxCell->count(), 0);
@@ -61,9 +61,9 @@ TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddTable1")->trigger();
+    testing::MenuItem(w, "AddTable1")->trigger();
     auto* frame = testing::FramePage(w, "cell")->findChild<kav::editors::celltable::TframCell*>("framCell");
     ASSERT_NE(frame, nullptr);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);

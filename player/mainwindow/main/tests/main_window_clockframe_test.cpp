@@ -21,10 +21,10 @@ TEST(MainWindowClockFrameTest, DateTimeAreaShowsItsFrameAndTakesTheDisplayMode) 
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddDateTime1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("datetime"));
+    testing::MenuItem(w, "AddDateTime1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("datetime"));
     auto* frame = dynamic_cast<kav::editors::clockframe::TUFramTimeN*>(
         testing::FramePage(w, "datetime")->findChild<QWidget*>("UFramTimeN"));
     ASSERT_NE(frame, nullptr);

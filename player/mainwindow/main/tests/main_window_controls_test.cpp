@@ -90,13 +90,13 @@ TEST_F(MainWindowControlsTest, DisplayCommandsReportTheirResultInTheStatusBarWit
     TMain& window = harness.Create();
     host.connected = true;
     Double().SetResult("Send_Current_BlackStatus", 0);
-    window.MenuItem("SPowerOn")->trigger();
+    testing::MenuItem(window, "SPowerOn")->trigger();
     EXPECT_EQ(Double().TakeCalls(), "Send_Current_BlackStatus(1)\n");
     EXPECT_EQ(window.StatusPanelText(1), "Software Power On successfully");
     EXPECT_EQ(window.StatusPanelColour(), 0x3399FFu);
 
     Double().SetResult("Send_ScreenLock", 1);
-    window.MenuItem("tmi_lock")->trigger();
+    testing::MenuItem(window, "tmi_lock")->trigger();
     EXPECT_EQ(Double().TakeCalls(), "Send_ScreenLock(1)\n");
     EXPECT_EQ(window.StatusPanelText(1),
               "Lock current screen failed Is communication, please try again later");
@@ -150,12 +150,12 @@ TEST_F(MainWindowControlsTest, PowerDialogBackInManualModeSwitchesTheScreenOn) {
         }
     });
     answer.start(0);
-    window.MenuItem("N27")->trigger();
+    testing::MenuItem(window, "N27")->trigger();
     ASSERT_TRUE(opened);
     EXPECT_EQ(harness.settings->PowerMode, 0);
     EXPECT_EQ(Double().TakeCalls(), "Send_Current_BlackStatus(1)\n");
     EXPECT_EQ(window.StatusPanelText(1), "Software Power On successfully");
-    EXPECT_FALSE(window.Timer("Timer_power")->isActive());
+    EXPECT_FALSE(testing::Timer(window, "Timer_power")->isActive());
 }
 
 TEST_F(MainWindowControlsTest, ReplayedCp210xEventShowsTheLinkConnected) {
@@ -272,16 +272,16 @@ TEST_F(MainWindowControlsTest, ClosingWhilePlayingIntoTheGigabitOutputStopsItBef
 
 TEST_F(MainWindowControlsTest, SensorWindowEmbedsTheLibraryMonitorOnceAndAgainAfterALanguageSwitch) {
     TMain& window = harness.Create();
-    window.MenuItem("TMeiI_Sensor")->trigger();
-    ASSERT_NE(window.SensorForm(), nullptr);
-    EXPECT_TRUE(window.SensorForm()->isVisible());
-    EXPECT_EQ(window.SensorForm()->size(), QSize(516, 462));
-    EXPECT_TRUE(window.Timer("Timer_Sensorchk")->isActive());
-    window.MenuItem("S6")->trigger();  // the same window again
+    testing::MenuItem(window, "TMeiI_Sensor")->trigger();
+    ASSERT_NE(testing::SensorForm(window), nullptr);
+    EXPECT_TRUE(testing::SensorForm(window)->isVisible());
+    EXPECT_EQ(testing::SensorForm(window)->size(), QSize(516, 462));
+    EXPECT_TRUE(testing::Timer(window, "Timer_Sensorchk")->isActive());
+    testing::MenuItem(window, "S6")->trigger();  // the same window again
     EXPECT_EQ(Double().TakeCalls(), "Led_MFCMonitor()\n");
     window.L_LanguageClick(1);
     EXPECT_EQ(Double().TakeCalls(), "CloseMFCMonitor()\nLed_MFCMonitor()\n");
-    EXPECT_TRUE(window.SensorForm()->isVisible());
+    EXPECT_TRUE(testing::SensorForm(window)->isVisible());
 }
 
 TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
@@ -293,26 +293,26 @@ TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
     };
     TMain& window = harness.Create();
     window.FormShow();
-    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
-    EXPECT_TRUE(window.MenuItem("Language_English")->isChecked());
+    EXPECT_EQ(testing::MenuItem(window, "F1")->text().toStdString(), "File(&F)");
+    EXPECT_TRUE(testing::MenuItem(window, "Language_English")->isChecked());
 
     window.L_LanguageClick(10);
-    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "Datei(&F)");
-    EXPECT_EQ(window.MenuItem("SPowerOn")->text().toStdString(), "Bildschirm einschalten");
-    EXPECT_TRUE(window.MenuItem("Language_German")->isChecked());
-    EXPECT_FALSE(window.MenuItem("Language_English")->isChecked());
+    EXPECT_EQ(testing::MenuItem(window, "F1")->text().toStdString(), "Datei(&F)");
+    EXPECT_EQ(testing::MenuItem(window, "SPowerOn")->text().toStdString(), "Bildschirm einschalten");
+    EXPECT_TRUE(testing::MenuItem(window, "Language_German")->isChecked());
+    EXPECT_FALSE(testing::MenuItem(window, "Language_English")->isChecked());
     EXPECT_EQ(harness.settings->LanguageId, 10);
 
     window.L_LanguageClick(2);
-    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "文件(&F)");
-    EXPECT_EQ(window.MenuItem("T1")->text().toStdString(), "工具(&T)");
+    EXPECT_EQ(testing::MenuItem(window, "F1")->text().toStdString(), "文件(&F)");
+    EXPECT_EQ(testing::MenuItem(window, "T1")->text().toStdString(), "工具(&T)");
     const QLabel* screenFrame = window.findChild<QLabel*>("Image_weclome");
     ASSERT_NE(screenFrame, nullptr);
     EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_cn");
 
     window.L_LanguageClick(0);  // automatic: the system's language, English here
-    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
-    EXPECT_FALSE(window.MenuItem("Language_Auto")->isChecked());
+    EXPECT_EQ(testing::MenuItem(window, "F1")->text().toStdString(), "File(&F)");
+    EXPECT_FALSE(testing::MenuItem(window, "Language_Auto")->isChecked());
     EXPECT_EQ(harness.settings->LanguageId, 1);
     EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_en");
 }
@@ -323,7 +323,7 @@ TEST_F(MainWindowControlsTest, StatusPanelFollowsTheLanguageSwitch) {
     kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
     TMain& window = harness.Create();
     host.connected = false;
-    window.MenuItem("SPowerOn")->trigger();  // refused: no send card was found
+    testing::MenuItem(window, "SPowerOn")->trigger();  // refused: no send card was found
     ASSERT_EQ(window.StatusPanelText(1), "Did not find the send card");
 
     window.L_LanguageClick(10);
@@ -334,7 +334,7 @@ TEST_F(MainWindowControlsTest, StatusPanelFollowsTheLanguageSwitch) {
 
     host.connected = true;
     Double().SetResult("Send_Current_BlackStatus", 0);
-    window.MenuItem("SPowerOn")->trigger();
+    testing::MenuItem(window, "SPowerOn")->trigger();
     ASSERT_EQ(window.StatusPanelText(1), "Software Power On successfully");
     const uint32_t colour = window.StatusPanelColour();
     window.L_LanguageClick(2);
@@ -347,7 +347,7 @@ TEST_F(MainWindowControlsTest, StatusPanelFollowsTheLanguageSwitch) {
 
     // The clock sent to the screen reports in the panel the same way.
     Double().SetResult("Send_CurrentTime", 0);
-    window.MenuItem("Screencorrecttime1")->trigger();
+    testing::MenuItem(window, "Screencorrecttime1")->trigger();
     ASSERT_EQ(window.StatusPanelText(1), "Screen correct time successfully");
     window.L_LanguageClick(10);
     EXPECT_EQ(window.StatusPanelText(1),
@@ -376,15 +376,15 @@ TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) 
     TMain& window = harness.Create();
     window.FormShow();
     window.Timer_showTimer();
-    QTreeWidget* view = window.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(window, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    window.MenuItem("AddTimer1")->trigger();  // the new area's property frame is shown
+    testing::MenuItem(window, "AddTimer1")->trigger();  // the new area's property frame is shown
     ASSERT_TRUE(ShownLabels(window).contains("Name"));
 
     window.L_LanguageClick(2);
-    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "文件(&F)");
-    EXPECT_EQ(window.MenuItem("N57")->text().toStdString(), "最近的文件(&F)");
-    EXPECT_EQ(window.MenuItem("AddTimer1")->text().toStdString(), "添加计时窗口");
+    EXPECT_EQ(testing::MenuItem(window, "F1")->text().toStdString(), "文件(&F)");
+    EXPECT_EQ(testing::MenuItem(window, "N57")->text().toStdString(), "最近的文件(&F)");
+    EXPECT_EQ(testing::MenuItem(window, "AddTimer1")->text().toStdString(), "添加计时窗口");
     EXPECT_EQ(window.playView().ButtonCaption(PlayButton::TBtn_PLAY), "播放");
     ASSERT_NE(window.findChild<QToolButton*>("Ttb_timer"), nullptr);
     EXPECT_EQ(window.findChild<QToolButton*>("Ttb_timer")->text().toStdString(), "计时");
@@ -407,7 +407,7 @@ TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) 
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(window.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(screenFrame->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "ملف(&F)");
+    EXPECT_EQ(testing::MenuItem(window, "F1")->text().toStdString(), "ملف(&F)");
     EXPECT_TRUE(ShownLabels(*screenFrame).contains("اسم الشاشة"));
     EXPECT_FALSE(welcome->pixmap().toImage().isNull());
     EXPECT_NE(welcome->pixmap().toImage(), chinesePicture);  // the English picture
@@ -433,7 +433,7 @@ TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) 
         EXPECT_EQ(edges(bar, first).first, 2);
         EXPECT_GT(edges(bar, first).second, 2);
     }
-    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
+    EXPECT_EQ(testing::MenuItem(window, "F1")->text().toStdString(), "File(&F)");
     EXPECT_TRUE(ShownLabels(*screenFrame).contains("Screen name"));
 }
 

@@ -31,13 +31,13 @@ TEST(MainWindowCopyAreaFrameTest, CopyAreaShowsItsFrameAndCopiesAnotherArea) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     QTreeWidgetItem* programNode = view->topLevelItem(0)->child(0);
     view->setCurrentItem(programNode);
-    w.MenuItem("AddText1")->trigger();
+    testing::MenuItem(w, "AddText1")->trigger();
     view->setCurrentItem(programNode);
-    w.MenuItem("AddCopyArea1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("copy"));
+    testing::MenuItem(w, "AddCopyArea1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("copy"));
     auto* frame = dynamic_cast<kav::editors::copyarea::TframCopyarea*>(
         testing::FramePage(w, "copy")->findChild<QWidget*>("framCopyarea"));
     ASSERT_NE(frame, nullptr);

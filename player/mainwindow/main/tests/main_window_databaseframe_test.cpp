@@ -33,10 +33,10 @@ TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
     w.Timer_showTimer();
     kav::testing::TempDir data;
     kav::model::testing::MakeGoodsSqlite(data / "goods.db", 3);
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddDatabase1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("database"));
+    testing::MenuItem(w, "AddDatabase1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("database"));
     auto* frame =
         testing::FramePage(w, "database")->findChild<kav::editors::database::TframDatabase*>("framDatabase");
     ASSERT_NE(frame, nullptr);

@@ -55,22 +55,22 @@ void SelectItem(QTreeWidget* view, std::vector<int> path) {
 TEST(MainWindowEditingTest, ProgramAndTextAreaAddedByButtonsSurviveSaveAndReopen) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     ASSERT_EQ(view->topLevelItemCount(), 1);
     // The screen node is selected: a program can be added, an area cannot.
-    EXPECT_TRUE(w.Button("Ttb_program")->isEnabled());
-    EXPECT_FALSE(w.Button("Ttb_txt")->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "Ttb_program")->isEnabled());
+    EXPECT_FALSE(testing::Button(w, "Ttb_txt")->isEnabled());
     SelectItem(view, {0});
-    EXPECT_TRUE(w.Button("Ttb_txt")->isEnabled());
-    EXPECT_FALSE(w.Button("Ttb_up")->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "Ttb_txt")->isEnabled());
+    EXPECT_FALSE(testing::Button(w, "Ttb_up")->isEnabled());
 
-    w.Button("Ttb_program")->click();
+    testing::Button(w, "Ttb_program")->click();
     EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Program Page-2");
-    EXPECT_TRUE(w.Button("Ttb_up")->isEnabled());
-    w.Button("Ttb_txt")->click();
+    EXPECT_TRUE(testing::Button(w, "Ttb_up")->isEnabled());
+    testing::Button(w, "Ttb_txt")->click();
     EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Text-1");
-    EXPECT_FALSE(w.Button("Ttb_top")->isEnabled());
-    EXPECT_TRUE(w.Button("Ttb_paste")->isEnabled() == false);
+    EXPECT_FALSE(testing::Button(w, "Ttb_top")->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "Ttb_paste")->isEnabled() == false);
     auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
     ASSERT_EQ(programs.size(), 2u);
     ASSERT_EQ(programs[1]->fPlayAreaList.size(), 1u);
@@ -78,11 +78,11 @@ TEST(MainWindowEditingTest, ProgramAndTextAreaAddedByButtonsSurviveSaveAndReopen
     EXPECT_EQ(programs[1]->fPlayAreaList[0]->PName(), "Text-1");
 
     // Copy the area and paste it into the same program.
-    w.Button("Ttb_copy")->click();
-    EXPECT_TRUE(w.Button("Ttb_paste")->isEnabled());
-    w.Button("Ttb_paste")->click();
+    testing::Button(w, "Ttb_copy")->click();
+    EXPECT_TRUE(testing::Button(w, "Ttb_paste")->isEnabled());
+    testing::Button(w, "Ttb_paste")->click();
     EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Copy Text-1");
-    EXPECT_TRUE(w.Button("Ttb_bottom")->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "Ttb_bottom")->isEnabled());
 
     const std::vector<std::string> before = ViewLines(view);
     EXPECT_EQ(
@@ -125,13 +125,13 @@ std::vector<std::string> ProgramContent(const kav::model::TPlayD3DBillList& prog
 TEST(MainWindowEditingTest, PastedProgramReloadsEqualToItsSourceApartFromIds) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     SelectItem(view, {0});
     for (const char* button : {"Ttb_txt", "Ttb_singletxt", "Ttb_datetime", "Ttb_timer", "Ttb_arttext"})
-        w.Button(button)->click();
+        testing::Button(w, button)->click();
     SelectItem(view, {0});
-    w.Button("Ttb_copy")->click();
-    w.Button("Ttb_paste")->click();
+    testing::Button(w, "Ttb_copy")->click();
+    testing::Button(w, "Ttb_paste")->click();
     ASSERT_EQ(view->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(view->topLevelItem(0)->child(1)->text(0).toStdString(), "Copy Program Page-1");
     EXPECT_EQ(view->topLevelItem(0)->child(1)->childCount(), 5);
@@ -153,10 +153,10 @@ TEST(MainWindowEditingTest, PastedProgramReloadsEqualToItsSourceApartFromIds) {
 TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     SelectItem(view, {0});
-    w.Button("Ttb_txt")->click();
-    w.Button("Ttb_singletxt")->click();
+    testing::Button(w, "Ttb_txt")->click();
+    testing::Button(w, "Ttb_singletxt")->click();
     EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Subtitle-1");
     TCanvasFrameMsg frame{0, 0, 0, 4, 6, 36, 22};
     kav::win::SendMessage(w.Handle(), kMsgAreaRect, 0, reinterpret_cast<kav::win::LParam>(&frame));
@@ -174,15 +174,15 @@ TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
 TEST(MainWindowEditingTest, AddWindowTakesTheFreeSlotsAndNamesFirstElementsByKind) {
     MainWindowHarness h(1);  // a 64 x 32 screen
     TMain& w = Started(h);
-    SelectItem(w.ScreenTree(0), {0});
-    w.Button("Ttb_txt")->click();
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    testing::Button(w, "Ttb_txt")->click();
     // The first area starts at x = 0 but lower down: it still takes slot 0.
     TCanvasFrameMsg frame{0, 0, 0, 0, 8, 32, 24};
     kav::win::SendMessage(w.Handle(), kMsgAreaRect, 0, reinterpret_cast<kav::win::LParam>(&frame));
     auto& areas = w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList;
     ASSERT_EQ(areas[0]->StartY(), 8);
 
-    w.Button("Ttb_picture")->click();
+    testing::Button(w, "Ttb_picture")->click();
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[1]->StartX(), 8);
     EXPECT_EQ(areas[1]->StartY(), 8);
@@ -214,8 +214,8 @@ TEST(MainWindowEditingTest, ScreenFrameResizeDropsTheSplitAndNewAreasTakeTheNewS
     auto& split = w.playWindows().splitTable()[0];
     split.splitcount = 2;
     split.splitactive = true;
-    SelectItem(w.ScreenTree(0), {});
-    QWidget* page = w.RzPC_FrameAll()->widget(1);
+    SelectItem(testing::ScreenTree(w, 0), {});
+    QWidget* page = testing::FrameStack(w)->widget(1);
     page->findChild<QSpinBox*>("spWidth")->setValue(128);
     page->findChild<QSpinBox*>("spHeight")->setValue(64);
     page->findChild<QPushButton*>("btnApply")->click();
@@ -227,8 +227,8 @@ TEST(MainWindowEditingTest, ScreenFrameResizeDropsTheSplitAndNewAreasTakeTheNewS
     EXPECT_FALSE(split.splitactive);
     EXPECT_EQ(w.playWindows().canvas(0)->selectlevel(), 0);
 
-    SelectItem(w.ScreenTree(0), {0});
-    w.Button("Ttb_picture")->click();
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    testing::Button(w, "Ttb_picture")->click();
     const auto& area = *renderer.fPlayBillList()[0]->fPlayAreaList.back();
     EXPECT_EQ(area.Width(), 64);
     EXPECT_EQ(area.Height(), 32);
@@ -240,35 +240,35 @@ TEST(MainWindowEditingTest, ScreenTabShowsItsOwnSelectionAndPlayState) {
     kav::render::TPlayD3DRender& first = *w.playWindows().gscreenrender(0);
     kav::render::TPlayD3DRender& second = *w.playWindows().gscreenrender(1);
     // The second screen's program page is chosen, then the first screen's own node.
-    w.RzPC_LedScreen()->setCurrentIndex(1);
-    SelectItem(w.ScreenTree(1), {0});
-    w.RzPC_LedScreen()->setCurrentIndex(0);
-    SelectItem(w.ScreenTree(0), {});
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 1);
+    testing::ScreenTabs(w)->setCurrentIndex(1);
+    SelectItem(testing::ScreenTree(w, 1), {0});
+    testing::ScreenTabs(w)->setCurrentIndex(0);
+    SelectItem(testing::ScreenTree(w, 0), {});
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), 1);
 
     // Back on the second tab, the frame and the buttons are those of its selected page, and a new area
     // goes to that page.
-    w.RzPC_LedScreen()->setCurrentIndex(1);
+    testing::ScreenTabs(w)->setCurrentIndex(1);
     EXPECT_EQ(w.CurrentScreen(), 1);
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 2) << "the program frame of the selected page";
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), 2) << "the program frame of the selected page";
     EXPECT_EQ(second.Selection().fselPlay, second.fPlayBillList()[0].get());
-    EXPECT_TRUE(w.Button("Ttb_txt")->isEnabled());
-    w.Button("Ttb_txt")->click();
+    EXPECT_TRUE(testing::Button(w, "Ttb_txt")->isEnabled());
+    testing::Button(w, "Ttb_txt")->click();
     EXPECT_EQ(second.fPlayBillList()[0]->fPlayAreaList.size(), 1u);
     EXPECT_TRUE(first.fPlayBillList()[0]->fPlayAreaList.empty());
 
-    w.RzPC_LedScreen()->setCurrentIndex(0);
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 1) << "the screen frame of the selected screen node";
-    EXPECT_FALSE(w.Button("Ttb_txt")->isEnabled());
+    testing::ScreenTabs(w)->setCurrentIndex(0);
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), 1) << "the screen frame of the selected screen node";
+    EXPECT_FALSE(testing::Button(w, "Ttb_txt")->isEnabled());
 
     // The play buttons show the play state of the screen whose tab is chosen.
     w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
     ASSERT_TRUE(testing::PlayStarted(w));
-    w.RzPC_LedScreen()->setCurrentIndex(1);
+    testing::ScreenTabs(w)->setCurrentIndex(1);
     EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->isEnabled())
         << "the second screen does not play";
     EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
-    w.RzPC_LedScreen()->setCurrentIndex(0);
+    testing::ScreenTabs(w)->setCurrentIndex(0);
     EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->isEnabled());
     EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
 }
@@ -276,33 +276,33 @@ TEST(MainWindowEditingTest, ScreenTabShowsItsOwnSelectionAndPlayState) {
 TEST(MainWindowEditingTest, RenamedAreaShowsItsNewNameOnTheCanvas) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    SelectItem(w.ScreenTree(0), {0});
-    w.Button("Ttb_txt")->click();  // an empty text area: the canvas shows its name
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    testing::Button(w, "Ttb_txt")->click();  // an empty text area: the canvas shows its name
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     const QImage before = testing::Presented(renderer);
     ASSERT_FALSE(before.isNull());
-    auto* name = w.RzPC_FrameAll()->currentWidget()->findChild<QLineEdit*>("NameText");
+    auto* name = testing::FrameStack(w)->currentWidget()->findChild<QLineEdit*>("NameText");
     ASSERT_NE(name, nullptr);
     name->selectAll();
     QTest::keyClicks(name, "Headline");
     EXPECT_EQ(renderer.fPlayBillList()[0]->fPlayAreaList[0]->PName(), "Headline");
-    EXPECT_EQ(ViewLines(w.ScreenTree(0)).back(), "    Headline");
+    EXPECT_EQ(ViewLines(testing::ScreenTree(w, 0)).back(), "    Headline");
     EXPECT_NE(testing::Presented(renderer), before) << "the canvas still shows the old name";
 }
 
 TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    SelectItem(w.ScreenTree(0), {0});
-    w.Button("Ttb_txt")->click();
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    testing::Button(w, "Ttb_txt")->click();
     h.prompter->Queue(kav::win::PromptResult::Cancel);
-    w.Button("Ttb_delete")->click();
+    testing::Button(w, "Ttb_delete")->click();
     EXPECT_EQ(w.Tree(0).Root()->Child(0)->Count(), 1);
     EXPECT_EQ(h.prompter->asked().back().text, "Continue to delete this item?");
     h.prompter->Queue(kav::win::PromptResult::Ok);
-    w.Button("Ttb_delete")->click();
+    testing::Button(w, "Ttb_delete")->click();
     EXPECT_EQ(w.Tree(0).Root()->Child(0)->Count(), 0);
-    EXPECT_EQ(ViewLines(w.ScreenTree(0)).back(), "  Program Page-1");
+    EXPECT_EQ(ViewLines(testing::ScreenTree(w, 0)).back(), "  Program Page-1");
 }
 
 }  // namespace

@@ -16,9 +16,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QImage>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "platform/d3d/presenter.h"
 #include "platform/win/clock.h"
@@ -27,6 +31,7 @@
 #include "player/mainwindow/main/main_window.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "testing/modal_dialog.h"
+#include "testing/named_objects.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
@@ -43,12 +48,39 @@ inline kav::foundation::screenlist TestScreen(int32_t index, int32_t left, int32
     return s;
 }
 
+// The window's widgets, menu items and timers as the operator finds them: by their names in its
+// object tree; null for none.
+inline QToolButton* Button(const TMain& w, std::string_view name) {
+    return kav::testing::Named<QToolButton>(w, name);
+}
+inline QAction* MenuItem(const TMain& w, std::string_view name) {
+    return kav::testing::NamedMenuItem(w, name);
+}
+inline QTimer* Timer(const TMain& w, std::string_view name) {
+    return kav::testing::Named<QTimer>(w, name);
+}
+// The property-frame stack, the screen tabs and the tree view on a screen's tab.
+inline QStackedWidget* FrameStack(const TMain& w) {
+    return kav::testing::Named<QStackedWidget>(w, "RzPC_FrameAll");
+}
+inline QTabWidget* ScreenTabs(const TMain& w) {
+    return kav::testing::Named<QTabWidget>(w, "RzPC_LedScreen");
+}
+inline QTreeWidget* ScreenTree(const TMain& w, int32_t screen) {
+    QTabWidget* tabs = ScreenTabs(w);
+    return tabs ? qobject_cast<QTreeWidget*>(tabs->widget(screen)) : nullptr;
+}
+// The sensor window, made when Sensor Options or Sensor State first opens it.
+inline QDialog* SensorForm(const TMain& w) {
+    return kav::testing::Named<QDialog>(w, "TfrmSensor");
+}
+
 // The page of the property-frame stack with the frame that edits areas of `areaType`.
 inline int32_t FramePageOf(std::string_view areaType) {
     return AreaFrameOf(areaType).page;
 }
 inline QWidget* FramePage(TMain& w, std::string_view areaType) {
-    return w.RzPC_FrameAll()->widget(FramePageOf(areaType));
+    return FrameStack(w)->widget(FramePageOf(areaType));
 }
 
 // Renders one frame of a screen whose renderer draws into an image and gives the picture it

@@ -27,10 +27,10 @@ TEST(MainWindowFlashTextFrameTest, FlashTextAreaShowsItsFrameAndTakesTypedText) 
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddFlashText1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("flashtext"));
+    testing::MenuItem(w, "AddFlashText1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("flashtext"));
     auto* frame = dynamic_cast<kav::editors::flashtext::TframFlashText*>(
         testing::FramePage(w, "flashtext")->findChild<QWidget*>("framFlashText"));
     ASSERT_NE(frame, nullptr);

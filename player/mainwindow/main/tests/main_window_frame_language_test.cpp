@@ -98,7 +98,7 @@ std::string WithLatinLetters(const QWidget& root, std::initializer_list<const ch
 
 // The tree's first program; looked up afresh, since the tree is built again when the frames change.
 QTreeWidgetItem* ProgramItem(const TMain& w) {
-    return w.ScreenTree(0)->topLevelItem(0)->child(0);
+    return testing::ScreenTree(w, 0)->topLevelItem(0)->child(0);
 }
 
 class MainWindowFrameLanguageTest : public ::testing::Test {
@@ -120,10 +120,10 @@ class MainWindowFrameLanguageTest : public ::testing::Test {
         w.show();
         w.FormShow();
         w.Timer_showTimer();
-        QTreeWidget* view = w.ScreenTree(0);
+        QTreeWidget* view = testing::ScreenTree(w, 0);
         for (const AreaKindRow& kind : kKinds) {
             view->setCurrentItem(view->topLevelItem(0)->child(0));
-            w.MenuItem(kind.addItem)->trigger();
+            testing::MenuItem(w, kind.addItem)->trigger();
         }
         kav::testing::PumpPending();
         return w;
@@ -138,18 +138,19 @@ TEST_F(MainWindowFrameLanguageTest, EveryAreaFrameFollowsTheLanguageSwitch) {
 
     w.L_LanguageClick(kSimplifiedChinese);
     for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
-        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
+        testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w)->child(i));
         SCOPED_TRACE(kKinds[i].addItem);
-        EXPECT_EQ(LeftUntranslated(*w.RzPC_FrameAll()->currentWidget(), kKinds[i].listsAreCaptions), "");
+        EXPECT_EQ(LeftUntranslated(*testing::FrameStack(w)->currentWidget(), kKinds[i].listsAreCaptions), "");
     }
-    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
-    EXPECT_EQ(LeftUntranslated(*w.RzPC_FrameAll()->currentWidget(), true), "") << "the program's frame";
+    testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w));
+    EXPECT_EQ(LeftUntranslated(*testing::FrameStack(w)->currentWidget(), true), "") << "the program's frame";
 
     w.L_LanguageClick(kEnglish);
     for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
-        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
+        testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w)->child(i));
         SCOPED_TRACE(kKinds[i].addItem);
-        EXPECT_EQ(WithHanCharacters(*w.RzPC_FrameAll()->currentWidget(), kKinds[i].listsAreCaptions), "");
+        EXPECT_EQ(WithHanCharacters(*testing::FrameStack(w)->currentWidget(), kKinds[i].listsAreCaptions),
+                  "");
     }
 }
 
@@ -160,15 +161,15 @@ TEST_F(MainWindowFrameLanguageTest, ProgramFrameCaptionsChangeLanguage) {
     w.show();
     w.FormShow();
     w.Timer_showTimer();
-    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+    testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w));
     w.L_LanguageClick(kSimplifiedChinese);
-    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
-    const QWidget& frame = *w.RzPC_FrameAll()->currentWidget();
+    testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w));
+    const QWidget& frame = *testing::FrameStack(w)->currentWidget();
     ASSERT_NE(frame.findChild<QComboBox*>("cbPlayMode"), nullptr);
     EXPECT_EQ(WithLatinLetters(frame, {"lblName"}), "");
 
     w.L_LanguageClick(kEnglish);
-    EXPECT_EQ(WithHanCharacters(*w.RzPC_FrameAll()->currentWidget(), true), "");
+    EXPECT_EQ(WithHanCharacters(*testing::FrameStack(w)->currentWidget(), true), "");
 }
 
 // The weather frame's country and transition lists come from the weather model and the transition
@@ -178,12 +179,12 @@ TEST_F(MainWindowFrameLanguageTest, WeatherListsFollowTheLanguageSwitchKeepingTh
     w.show();
     w.FormShow();
     w.Timer_showTimer();
-    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
-    w.MenuItem("AddWeather1")->trigger();
+    testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w));
+    testing::MenuItem(w, "AddWeather1")->trigger();
     kav::testing::PumpPending();
     auto list = [&w](const char* name) {
-        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(0));
-        return w.RzPC_FrameAll()->currentWidget()->findChild<QComboBox*>(name);
+        testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w)->child(0));
+        return testing::FrameStack(w)->currentWidget()->findChild<QComboBox*>(name);
     };
     ASSERT_NE(list("cob_AreaWeather_Country"), nullptr);
     ASSERT_EQ(list("cob_AreaWeather_Country")->count(), 2);
@@ -216,12 +217,12 @@ TEST_F(MainWindowFrameLanguageTest, FlashTextSpeedMarksFollowTheLanguageSwitch) 
     w.show();
     w.FormShow();
     w.Timer_showTimer();
-    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
-    w.MenuItem("AddFlashText1")->trigger();
+    testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w));
+    testing::MenuItem(w, "AddFlashText1")->trigger();
     kav::testing::PumpPending();
     auto speeds = [&w] {
-        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(0));
-        return w.RzPC_FrameAll()->currentWidget()->findChild<QComboBox*>("cbtextspeed");
+        testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w)->child(0));
+        return testing::FrameStack(w)->currentWidget()->findChild<QComboBox*>("cbtextspeed");
     };
     ASSERT_NE(speeds(), nullptr);
     ASSERT_EQ(speeds()->count(), 32);
@@ -246,7 +247,7 @@ TEST_F(MainWindowFrameLanguageTest, WindowKeepsInsideTheScreen) {
     for (const int32_t language : {kEnglish, kRussian}) {
         w.L_LanguageClick(language);
         for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
-            w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
+            testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w)->child(i));
             kav::testing::PumpPending();
             SCOPED_TRACE(std::string(kKinds[i].addItem) + " in language " + std::to_string(language));
             EXPECT_LE(w.frameGeometry().height(), work.height());
@@ -312,13 +313,13 @@ TEST_F(MainWindowFrameLanguageTest, DatesAndTimesReadLeftToRightInArabic) {
     int areas = 0;
     for (const DateTimeEditRow& row : rows) {
         SCOPED_TRACE(row.edit);
-        w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+        testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w));
         if (row.addItem != nullptr) {
-            w.MenuItem(row.addItem)->trigger();
+            testing::MenuItem(w, row.addItem)->trigger();
             kav::testing::PumpPending();
-            w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(areas++));
+            testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w)->child(areas++));
         }
-        auto* edit = w.RzPC_FrameAll()->currentWidget()->findChild<QDateTimeEdit*>(row.edit);
+        auto* edit = testing::FrameStack(w)->currentWidget()->findChild<QDateTimeEdit*>(row.edit);
         ASSERT_NE(edit, nullptr);
         edit->setDateTime(row.value);
         EXPECT_EQ(edit->text().toStdString(), row.shown);
@@ -354,13 +355,13 @@ TEST_F(MainWindowFrameLanguageTest, NameFieldShowsTheNewAreasWholeNameInThai) {
     for (const AreaKindRow& kind : kKinds) {
         SCOPED_TRACE(kind.addItem);
         const int before = ProgramItem(w)->childCount();
-        w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
-        w.MenuItem(kind.addItem)->trigger();
+        testing::ScreenTree(w, 0)->setCurrentItem(ProgramItem(w));
+        testing::MenuItem(w, kind.addItem)->trigger();
         kav::testing::PumpPending();
         ASSERT_EQ(ProgramItem(w)->childCount(), before + 1);
         QTreeWidgetItem* area = ProgramItem(w)->child(before);
-        w.ScreenTree(0)->setCurrentItem(area);
-        const auto* name = w.RzPC_FrameAll()->currentWidget()->findChild<QLineEdit*>("NameText");
+        testing::ScreenTree(w, 0)->setCurrentItem(area);
+        const auto* name = testing::FrameStack(w)->currentWidget()->findChild<QLineEdit*>("NameText");
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text().toStdString(), area->text(0).toStdString());
     }

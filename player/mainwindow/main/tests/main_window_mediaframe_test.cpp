@@ -33,10 +33,10 @@ TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddPicture1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("picandtext"));
+    testing::MenuItem(w, "AddPicture1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("picandtext"));
     auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
         testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(frame, nullptr);
@@ -61,8 +61,8 @@ TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
 
     // A video area uses the same frame, with the streaming button.
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddVideo1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("picandtext"));
+    testing::MenuItem(w, "AddVideo1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("picandtext"));
     EXPECT_EQ(testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"), frame);
     EXPECT_EQ(frame->lstboxPicText->count(), 0);
     EXPECT_TRUE(frame->sbtnvstream->isVisibleTo(frame));
@@ -97,9 +97,9 @@ TEST(MainWindowMediaFrameTest, FileSettingChangeRebuildsTheCacheOnce) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddPicture1")->trigger();
+    testing::MenuItem(w, "AddPicture1")->trigger();
     auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
         testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(frame, nullptr);
@@ -136,15 +136,15 @@ TEST(MainWindowMediaFrameTest, AVideoPreviewEndsWhenTheSelectionLeavesItsArea) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     // The tree's items are made anew after each edit: they are looked up at each use.
     const auto screen = [view] { return view->topLevelItem(0); };
     const auto program = [view] { return view->topLevelItem(0)->child(0); };
     const auto area = [view](int index) { return view->topLevelItem(0)->child(0)->child(index); };
     view->setCurrentItem(program());
-    w.MenuItem("AddPicture1")->trigger();
+    testing::MenuItem(w, "AddPicture1")->trigger();
     view->setCurrentItem(program());
-    w.MenuItem("AddVideo1")->trigger();
+    testing::MenuItem(w, "AddVideo1")->trigger();
     auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
         testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(frame, nullptr);

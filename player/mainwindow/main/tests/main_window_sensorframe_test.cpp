@@ -20,10 +20,10 @@ TEST(MainWindowSensorFrameTest, SensorAreaShowsItsFrameAndTakesTheReading) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddSensor1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("sensor"));
+    testing::MenuItem(w, "AddSensor1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("sensor"));
     auto* frame = dynamic_cast<kav::editors::sensorframe::TUFramSensorTH*>(
         testing::FramePage(w, "sensor")->findChild<QWidget*>("UFramSensorTH"));
     ASSERT_NE(frame, nullptr);

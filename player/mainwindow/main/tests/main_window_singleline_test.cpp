@@ -28,10 +28,10 @@ TEST(MainWindowSingleLineFrameTest, SubtitleAreaShowsItsFrameAndTakesTypedText) 
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddSubtitle1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("singletext"));
+    testing::MenuItem(w, "AddSubtitle1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("singletext"));
     auto* frame = dynamic_cast<kav::editors::singleline::TframSingleLine*>(
         testing::FramePage(w, "singletext")->findChild<QWidget*>("framSingleLine"));
     ASSERT_NE(frame, nullptr);
@@ -62,10 +62,10 @@ TEST(MainWindowSingleLineFrameTest, VerticalSubtitleAreaShowsItsFrameAndOpensThe
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddVSubtitle1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("singletextvti"));
+    testing::MenuItem(w, "AddVSubtitle1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("singletextvti"));
     auto* frame = dynamic_cast<kav::editors::singlelinevti::TframSingleLineVti*>(
         testing::FramePage(w, "singletextvti")->findChild<QWidget*>("framSingleLineVti"));
     ASSERT_NE(frame, nullptr);

@@ -46,14 +46,14 @@ TEST_P(ScreenCountTest, OneTabAndRendererPerScreenAndPlayAllOnlyForSeveral) {
     MainWindowHarness h(GetParam().screens);
     TMain& w = h.Create();
     EXPECT_EQ(w.playWindows().Count(), GetParam().screens);
-    EXPECT_EQ(w.RzPC_LedScreen()->count(), GetParam().screens);
+    EXPECT_EQ(testing::ScreenTabs(w)->count(), GetParam().screens);
     for (int32_t i = 0; i < GetParam().screens; ++i)
-        EXPECT_EQ(w.RzPC_LedScreen()->tabText(i).toStdString(),
+        EXPECT_EQ(testing::ScreenTabs(w)->tabText(i).toStdString(),
                   h.settings->screens[static_cast<size_t>(i)].iname);
     w.FormShow();
     EXPECT_EQ(!w.playView().ToolBar().Button(PlayButton::TBtn_PLAYALL)->isHidden(), GetParam().playAllShown);
-    EXPECT_EQ(w.RzPC_FrameAll()->count(), 17);
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 1);
+    EXPECT_EQ(testing::FrameStack(w)->count(), 17);
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenCountTest,
@@ -71,9 +71,9 @@ TEST(MainWindowTest, MousePositionStartsPlazorWithTheLanguageExceptWhilePlaying)
 
     w.playControl().PlayScreen(0);
     ASSERT_TRUE(w.playControl().state().playing);
-    w.MenuItem("m1")->trigger();
+    testing::MenuItem(w, "m1")->trigger();
     w.playControl().StopScreen(0);
-    w.MenuItem("m1")->trigger();
+    testing::MenuItem(w, "m1")->trigger();
     kav::testing::WaitUntil([&] { return !kav::testing::ReadFileText(noted).empty(); });
     // A start while playing would have run first; give it time to show before counting.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -87,10 +87,10 @@ TEST(MainWindowTest, CreationLogsTheWindowAndShowDisablesItUntilTheStartUpTimer)
     EXPECT_EQ(h.LogLines().back(), "Mainform create. ID:" + std::to_string(w.Handle()));
     w.FormShow();
     EXPECT_FALSE(w.isEnabled());
-    EXPECT_TRUE(w.Timer("Timer_show")->isActive());
+    EXPECT_TRUE(testing::Timer(w, "Timer_show")->isActive());
     w.Timer_showTimer();
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_FALSE(w.Timer("Timer_show")->isActive());
+    EXPECT_FALSE(testing::Timer(w, "Timer_show")->isActive());
 }
 
 TEST(MainWindowTest, ModelReadsTheEntrysWorkFoldersAndTheWeatherSource) {
@@ -110,8 +110,8 @@ TEST(MainWindowTest, RemoteCommandsFollowTheClientSetting) {
         MainWindowHarness h(1);
         h.settings->Client = client;
         TMain& w = h.Create();
-        EXPECT_EQ(w.MenuItem("N13")->isEnabled(), client == 1);
-        EXPECT_FALSE(w.MenuItem("N14")->isEnabled());
+        EXPECT_EQ(testing::MenuItem(w, "N13")->isEnabled(), client == 1);
+        EXPECT_FALSE(testing::MenuItem(w, "N14")->isEnabled());
     }
 }
 
@@ -161,7 +161,7 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QMenu* edit = w.MenuItem("E2")->menu();
+    QMenu* edit = testing::MenuItem(w, "E2")->menu();
     const size_t items = static_cast<size_t>(edit->actions().size());
     ASSERT_GT(items, 4u);
     std::vector<bool> onlyAddProgram(items, false);
@@ -175,14 +175,14 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
     const auto enabled = [&](std::initializer_list<const char*> names) {
         std::vector<bool> result;
         for (const char* name : names)
-            result.push_back(w.MenuItem(name)->isEnabled());
+            result.push_back(testing::MenuItem(w, name)->isEnabled());
         return result;
     };
 
     w.playView().SelectRoot(0);
     w.OnMenuSelect("E2");
     EXPECT_EQ(editEnabled(), onlyAddProgram);
-    EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("E2"));
+    EXPECT_EQ(w.CurrentMenuName(), "E2");
     ProgramTree& tree = w.Tree(0);
     ASSERT_FALSE(tree.Root()->children().empty());
     tree.Select(tree.Root()->children()[0].get());
@@ -199,7 +199,7 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
     w.OnMenuSelect("T1");
     EXPECT_EQ(enabled({"N1", "O2", "N57", "S2", "ForgoundBackgroudPlay1", "N2G1", "m1"}),
               std::vector<bool>(7, false));
-    EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("T1"));
+    EXPECT_EQ(w.CurrentMenuName(), "T1");
 
     w.playControl().StopScreen(0);
     ASSERT_FALSE(w.playControl().state().playing);
@@ -212,7 +212,7 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
     w.OnMenuSelect("F1");
     EXPECT_EQ(enabled({"N1", "O2", "N57"}), std::vector<bool>(3, true));
     w.OnMenuSelect("O1");
-    EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("F1"));
+    EXPECT_EQ(w.CurrentMenuName(), "F1");
     w.playControl().TBtn_STOPClick();
 }
 
@@ -414,9 +414,9 @@ TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddText1")->trigger();
+    testing::MenuItem(w, "AddText1")->trigger();
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     const std::string program = renderer.fPlayBillList()[0]->FPlayUniqustr;
     w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
@@ -430,7 +430,7 @@ TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
     EXPECT_EQ(canvas->AreaCount(), 1);
     ASSERT_NE(w.Tree(0).Selected(), nullptr);
     EXPECT_EQ(w.Tree(0).Selected()->Level(), 1) << "the program node is selected";
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 2) << "with the program-page frame";
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), 2) << "with the program-page frame";
 }
 
 // File > Open of a project file cut short while another project with an unsaved area is open: the
@@ -444,9 +444,9 @@ TEST(MainWindowTest, AFileThatDoesNotOpenLeavesTheOpenProjectWithItsUnsavedAreaA
     const std::string full = w.project().BuildProjectStream();
     const std::filesystem::path cut = h.folder / "Project" / "cut.qy";
     kav::testing::WriteFileText(cut, full.substr(0, full.size() - 40));
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddText1")->trigger();
+    testing::MenuItem(w, "AddText1")->trigger();
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_EQ(renderer.fPlayBillList()[0]->fPlayAreaList.size(), 1u);
 
@@ -457,7 +457,7 @@ TEST(MainWindowTest, AFileThatDoesNotOpenLeavesTheOpenProjectWithItsUnsavedAreaA
         dialog.selectFile(QString::fromStdString(cut.string()));
         static_cast<QDialog&>(dialog).accept();  // the Open button
     });
-    w.MenuItem("O2")->trigger();
+    testing::MenuItem(w, "O2")->trigger();
     ASSERT_TRUE(chosen);
 
     const auto asked = h.prompter->asked();
@@ -490,7 +490,7 @@ TEST(MainWindowTest, TheScreenNodeCarriesTheScreensNameInANewProject) {
 TEST(MainWindowTest, MonitorItemOpensAndClosesAndReturnsWhenTheLastMonitorIsFreed) {
     MainWindowHarness h(2);
     TMain& w = h.Create();
-    QAction* item = w.MenuItem("ScreenMonitor1");
+    QAction* item = testing::MenuItem(w, "ScreenMonitor1");
     item->trigger();
     EXPECT_EQ(item->text().toStdString(), "Screen Monitor off");
     EXPECT_TRUE(w.playWindows().AnyMonitorOpen());
@@ -509,8 +509,8 @@ TEST(MainWindowTest, AddedScreenGetsATabAndRemovedScreenLosesIt) {
     TMain& w = h.Create();
     w.FormShow();
     w.AddAForm_d3d(1, 64, 0, 96, 48, 0, "Added");
-    EXPECT_EQ(w.RzPC_LedScreen()->count(), 2);
-    EXPECT_EQ(w.RzPC_LedScreen()->tabText(1).toStdString(), "Added");
+    EXPECT_EQ(testing::ScreenTabs(w)->count(), 2);
+    EXPECT_EQ(testing::ScreenTabs(w)->tabText(1).toStdString(), "Added");
     kav::render::TPlayD3DRender& added = *w.playWindows().gscreenrender(1);
     EXPECT_EQ(added.FWidth(), 96);
     // Its tree: the screen node and one program page, selected; the renderer holds that program.
@@ -522,14 +522,14 @@ TEST(MainWindowTest, AddedScreenGetsATabAndRemovedScreenLosesIt) {
     ASSERT_EQ(added.fPlayBillList().size(), 1u);
     EXPECT_EQ(added.fPlayBillList()[0]->Width(), 96);
     EXPECT_EQ(added.Selection().fselPlay, added.fPlayBillList()[0].get());
-    EXPECT_EQ(w.ScreenTree(1)->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(testing::ScreenTree(w, 1)->topLevelItem(0)->childCount(), 1);
     // Once the caller has counted it, the project covers the added screen.
     h.settings->WndRectCount = 2;
     EXPECT_EQ(w.project().ScreenCount(), 2);
     w.DelAForm_d3d(1);
     h.settings->WndRectCount = 1;
     h.settings->screens.resize(1);
-    EXPECT_EQ(w.RzPC_LedScreen()->count(), 1);
+    EXPECT_EQ(testing::ScreenTabs(w)->count(), 1);
     EXPECT_EQ(w.playWindows().Count(), 1);
     EXPECT_EQ(w.screens().Count(), 1);
     EXPECT_EQ(w.project().ScreenCount(), 1);
@@ -541,7 +541,7 @@ TEST(MainWindowTest, TwoDisplaysGiveDisplayChoicesWithTheStoredOneChecked) {
     h.settings->BackGroundplayMonitorID = 1;
     TMain& w = h.Create();
     w.FormShow();
-    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
+    EXPECT_EQ(testing::MenuItem(w, "ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
 }
 
 TEST(MainWindowTest, TrayItemsActOnlyWithAutoHide) {
@@ -550,9 +550,9 @@ TEST(MainWindowTest, TrayItemsActOnlyWithAutoHide) {
         h.settings->gAutoHide = autoHide;
         TMain& w = h.Create();
         w.show();
-        w.MenuItem("N26")->trigger();
+        testing::MenuItem(w, "N26")->trigger();
         EXPECT_EQ(w.isVisible(), !autoHide) << autoHide;
-        w.MenuItem("Showallwindows1")->trigger();
+        testing::MenuItem(w, "Showallwindows1")->trigger();
         EXPECT_TRUE(w.isVisible()) << autoHide;
     }
 }
@@ -561,7 +561,7 @@ TEST(MainWindowTest, OneDisplayCaptionIsBackgroundPlay) {
     MainWindowHarness h(1);
     TMain& w = h.Create();
     w.FormShow();
-    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Background Play");
+    EXPECT_EQ(testing::MenuItem(w, "ForgoundBackgroudPlay1")->text().toStdString(), "Background Play");
 }
 
 TEST(MainWindowTest, BackgroundPlayExtendsTheDesktopAndWaitsForTheDisplayChange) {
@@ -575,7 +575,7 @@ TEST(MainWindowTest, BackgroundPlayExtendsTheDesktopAndWaitsForTheDisplayChange)
     w.ForgoundBackgroudPlay1Click();
     EXPECT_EQ(h.switchedDisplayModes, std::vector<int>{2});
     EXPECT_TRUE(w.DisplayChangeSeen());
-    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
+    EXPECT_EQ(testing::MenuItem(w, "ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
 }
 
 TEST(MainWindowTest, BackgroundPlayGivesUpWhenNoDisplayChangeArrives) {
@@ -586,7 +586,7 @@ TEST(MainWindowTest, BackgroundPlayGivesUpWhenNoDisplayChangeArrives) {
     EXPECT_EQ(h.switchedDisplayModes, std::vector<int>{2});
     EXPECT_FALSE(w.DisplayChangeSeen());
     EXPECT_GE(h.clock.slept(), std::chrono::seconds(10));
-    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Background Play");
+    EXPECT_EQ(testing::MenuItem(w, "ForgoundBackgroudPlay1")->text().toStdString(), "Background Play");
 }
 
 TEST(MainWindowTest, BackgroundPlayTellsTheOperatorWhenTheDesktopCannotBeExtended) {

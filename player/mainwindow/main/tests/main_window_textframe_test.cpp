@@ -27,10 +27,10 @@ TEST(MainWindowTextFrameTest, TextAreaShowsItsFrameAndTakesTypedText) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddText1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("text"));
+    testing::MenuItem(w, "AddText1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("text"));
     auto* frame = dynamic_cast<kav::editors::textframe::TframText*>(
         testing::FramePage(w, "text")->findChild<QWidget*>("framText"));
     ASSERT_NE(frame, nullptr);

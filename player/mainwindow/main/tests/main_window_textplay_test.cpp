@@ -45,9 +45,9 @@ TEST(MainWindowTextPlayTest, TwoTypedLinesShowOnThePlayedScreen) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddText1")->trigger();
+    testing::MenuItem(w, "AddText1")->trigger();
     auto* frame = dynamic_cast<kav::editors::textframe::TframText*>(
         testing::FramePage(w, "text")->findChild<QWidget*>("framText"));
     ASSERT_NE(frame, nullptr);

@@ -23,10 +23,10 @@ TEST(MainWindowTimerFrameTest, TimerAreaShowsItsFrameAndTakesTheTarget) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddTimer1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("timer"));
+    testing::MenuItem(w, "AddTimer1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("timer"));
     auto* frame = dynamic_cast<kav::editors::timerframe::TframTimer*>(
         testing::FramePage(w, "timer")->findChild<QWidget*>("framTimer"));
     ASSERT_NE(frame, nullptr);
@@ -49,11 +49,11 @@ TEST(MainWindowTimerFrameTest, NewTimerUnitsAndClockLabelFollowTheInterfaceLangu
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     auto& areas = w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList;
     const auto addArea = [&](const char* item) -> kav::model::TElement& {
         view->setCurrentItem(view->topLevelItem(0)->child(0));
-        w.MenuItem(item)->trigger();
+        testing::MenuItem(w, item)->trigger();
         return *areas.back()->ElementList.at(0).element;
     };
     const struct {

@@ -36,7 +36,7 @@ void SelectItem(QTreeWidget* view, std::vector<int> path) {
 
 // A right-click in the tree: the menu pops up with its items set for the selected node.
 QMenu* RightClick(TMain& w) {
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     emit view->customContextMenuRequested(QPoint(4, 4));
     return w.treeCommands().PopupMenu_zone();
 }
@@ -46,20 +46,20 @@ QAction* Item(QMenu* menu, const char* name) {
 }
 
 std::string Current(TMain& w) {
-    QTreeWidgetItem* item = w.ScreenTree(0)->currentItem();
+    QTreeWidgetItem* item = testing::ScreenTree(w, 0)->currentItem();
     return item ? item->text(0).toStdString() : std::string();
 }
 
 // The text colour of the tree's first program item.
 QColor FirstProgramColour(TMain& w) {
-    return w.ScreenTree(0)->topLevelItem(0)->child(0)->foreground(0).color();
+    return testing::ScreenTree(w, 0)->topLevelItem(0)->child(0)->foreground(0).color();
 }
 
 TEST(MainWindowTreeMenuTest, RightClickSetsAndCancelsTheUrgentProgram) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    w.Button("Ttb_program")->click();  // Program Page-2
-    SelectItem(w.ScreenTree(0), {0});
+    testing::Button(w, "Ttb_program")->click();  // Program Page-2
+    SelectItem(testing::ScreenTree(w, 0), {0});
 
     QMenu* menu = RightClick(w);
     ASSERT_TRUE(menu->isVisible());
@@ -84,7 +84,7 @@ TEST(MainWindowTreeMenuTest, RightClickSetsAndCancelsTheUrgentProgram) {
     EXPECT_NE(programs[0]->FPlayKind, kav::model::kUrgentProgram);
     EXPECT_NE(FirstProgramColour(w), QColor(Qt::red)) << "back to the tree's own colour";
     // A program's area has no urgent mark to set.
-    w.Button("Ttb_txt")->click();
+    testing::Button(w, "Ttb_txt")->click();
     menu = RightClick(w);
     EXPECT_FALSE(Item(menu, "S4")->isEnabled());
     EXPECT_FALSE(Item(menu, "Cancel1")->isEnabled());
@@ -94,9 +94,9 @@ TEST(MainWindowTreeMenuTest, RightClickSetsAndCancelsTheUrgentProgram) {
 TEST(MainWindowTreeMenuTest, RightClickOnTheScreenPlaysTheCurrentScreen) {
     MainWindowHarness h(2);
     TMain& w = Started(h);
-    SelectItem(w.ScreenTree(0), {0});
-    w.Button("Ttb_txt")->click();
-    SelectItem(w.ScreenTree(0), {});
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    testing::Button(w, "Ttb_txt")->click();
+    SelectItem(testing::ScreenTree(w, 0), {});
 
     QMenu* menu = RightClick(w);
     std::vector<std::string> shown;
@@ -108,7 +108,7 @@ TEST(MainWindowTreeMenuTest, RightClickOnTheScreenPlaysTheCurrentScreen) {
     EXPECT_TRUE(w.playControl().state().playing);
     EXPECT_NE(w.playWindows().gscreenrender(0)->fplaymode(), 0);
     EXPECT_EQ(w.playWindows().gscreenrender(1)->fplaymode(), 0) << "only the current screen plays";
-    EXPECT_FALSE(w.ScreenTree(0)->isEnabled()) << "a playing screen's tree is locked";
+    EXPECT_FALSE(testing::ScreenTree(w, 0)->isEnabled()) << "a playing screen's tree is locked";
     w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
     EXPECT_FALSE(w.playControl().state().playing);
 }
@@ -116,9 +116,9 @@ TEST(MainWindowTreeMenuTest, RightClickOnTheScreenPlaysTheCurrentScreen) {
 TEST(MainWindowTreeMenuTest, PlayingTheOnlyScreenFromTheMenuGivesTheFileButtonsBackAtStop) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    SelectItem(w.ScreenTree(0), {0});
-    w.Button("Ttb_txt")->click();
-    SelectItem(w.ScreenTree(0), {});
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    testing::Button(w, "Ttb_txt")->click();
+    SelectItem(testing::ScreenTree(w, 0), {});
     QMenu* menu = RightClick(w);
     Item(menu, "PlayCurrentScreen1")->trigger();
     menu->hide();
@@ -134,9 +134,9 @@ TEST(MainWindowTreeMenuTest, PlayingTheOnlyScreenFromTheMenuGivesTheFileButtonsB
 TEST(MainWindowTreeMenuTest, NewProgramButtonOpensTheMenuWithoutDeleteAndAddsAnArea) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    SelectItem(w.ScreenTree(0), {0});
-    ASSERT_TRUE(w.Button("Ttb_Add")->isEnabled());
-    w.Button("Ttb_Add")->click();
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    ASSERT_TRUE(testing::Button(w, "Ttb_Add")->isEnabled());
+    testing::Button(w, "Ttb_Add")->click();
     QMenu* menu = w.treeCommands().PopupMenu_zone();
     ASSERT_TRUE(menu->isVisible());
     EXPECT_FALSE(Item(menu, "delMenu")->isVisible());
@@ -155,16 +155,16 @@ TEST(MainWindowTreeMenuTest, NewProgramButtonOpensTheMenuWithoutDeleteAndAddsAnA
 TEST(MainWindowTreeSearchTest, FindStepsThroughAreasAndReportsTheEnds) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
-    SelectItem(w.ScreenTree(0), {0});
-    w.Button("Ttb_txt")->click();
-    w.Button("Ttb_datetime")->click();
-    w.Button("Ttb_program")->click();
-    w.Button("Ttb_txt")->click();
+    SelectItem(testing::ScreenTree(w, 0), {0});
+    testing::Button(w, "Ttb_txt")->click();
+    testing::Button(w, "Ttb_datetime")->click();
+    testing::Button(w, "Ttb_program")->click();
+    testing::Button(w, "Ttb_txt")->click();
     ASSERT_TRUE(w.treeCommands().Panel_search()->isHidden());
-    w.Button("Ttb_search")->click();
+    testing::Button(w, "Ttb_search")->click();
     ASSERT_FALSE(w.treeCommands().Panel_search()->isHidden());
-    QToolButton* next = w.Button("ToolButton_Snext");
-    QToolButton* previous = w.Button("ToolButton_Spre");
+    QToolButton* next = testing::Button(w, "ToolButton_Snext");
+    QToolButton* previous = testing::Button(w, "ToolButton_Spre");
     EXPECT_FALSE(previous->isEnabled());
 
     w.treeCommands().SearchEdit()->setText("Text");
@@ -191,7 +191,7 @@ TEST(MainWindowTreeSearchTest, FindStepsThroughAreasAndReportsTheEnds) {
     next->click();
     EXPECT_EQ(Current(w), "Date Time-1");
 
-    w.Button("Ttb_search")->click();
+    testing::Button(w, "Ttb_search")->click();
     EXPECT_TRUE(w.treeCommands().Panel_search()->isHidden());
 }
 

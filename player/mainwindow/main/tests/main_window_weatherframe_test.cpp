@@ -20,10 +20,10 @@ TEST(MainWindowWeatherFrameTest, WeatherAreaShowsItsFrameAndTakesTheDays) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
-    w.MenuItem("AddWeather1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("weather"));
+    testing::MenuItem(w, "AddWeather1")->trigger();
+    EXPECT_EQ(testing::FrameStack(w)->currentIndex(), testing::FramePageOf("weather"));
     auto* frame = dynamic_cast<kav::editors::weatherframe::TframWeather*>(
         testing::FramePage(w, "weather")->findChild<QWidget*>("framWeather"));
     ASSERT_NE(frame, nullptr);

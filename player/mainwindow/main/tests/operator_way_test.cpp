@@ -158,14 +158,14 @@ void PlayUntil(testing::MainWindowHarness& h, kav::render::TPlayD3DRender& rende
 TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTheCanvas) {
     testing::MainWindowHarness h(1);
     TMain& w = OpenEditor(h, 384, 288);
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     const auto selectProgram = [&] { view->setCurrentItem(view->topLevelItem(0)->child(0)); };
 
     // The program page: 30 seconds a pass, every day from 00:00:00 to 23:59:59.
     selectProgram();
-    ASSERT_EQ(w.RzPC_FrameAll()->currentIndex(), 2);
+    ASSERT_EQ(testing::FrameStack(w)->currentIndex(), 2);
     auto* program = dynamic_cast<kav::editors::programframe::TFramPlay*>(
-        w.RzPC_FrameAll()->widget(2)->findChild<QWidget*>("TFramPlay"));
+        testing::FrameStack(w)->widget(2)->findChild<QWidget*>("TFramPlay"));
     ASSERT_NE(program, nullptr);
     program->cbPlayMode->setCurrentIndex(0);
     program->spPlayTime->setValue(30);
@@ -175,7 +175,7 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
 
     // A text typed into its editor, top left.
     selectProgram();
-    w.MenuItem("AddText1")->trigger();
+    testing::MenuItem(w, "AddText1")->trigger();
     auto* text = dynamic_cast<kav::editors::textframe::TframText*>(
         testing::FramePage(w, "text")->findChild<QWidget*>("framText"));
     ASSERT_NE(text, nullptr);
@@ -192,7 +192,7 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
 
     // A red picture chosen for the top right.
     selectProgram();
-    w.MenuItem("AddPicture1")->trigger();
+    testing::MenuItem(w, "AddPicture1")->trigger();
     auto* media = dynamic_cast<kav::editors::mediaframe::TframFile*>(
         testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(media, nullptr);
@@ -204,12 +204,12 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
 
     // A clock along the bottom.
     selectProgram();
-    w.MenuItem("AddDateTime1")->trigger();
+    testing::MenuItem(w, "AddDateTime1")->trigger();
     PlaceArea(testing::FramePage(w, "datetime"), {0, 96, 384, 96});
 
     // A red and blue video along the bottom.
     selectProgram();
-    w.MenuItem("AddVideo1")->trigger();
+    testing::MenuItem(w, "AddVideo1")->trigger();
     auto* videoFrame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
         testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(videoFrame, nullptr);
@@ -319,14 +319,14 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
         };
     };
     TMain& w = OpenEditor(h, 512, 256);
-    QTreeWidget* view = w.ScreenTree(0);
+    QTreeWidget* view = testing::ScreenTree(w, 0);
     const auto selectProgram = [&] { view->setCurrentItem(view->topLevelItem(0)->child(0)); };
 
     // The program page: 30 seconds a pass, from yesterday for a year, all day, every day of the week.
     // (The harness's clock runs ahead while the areas' threads sleep on it, by days in a run.)
     selectProgram();
     auto* program = dynamic_cast<kav::editors::programframe::TFramPlay*>(
-        w.RzPC_FrameAll()->widget(2)->findChild<QWidget*>("TFramPlay"));
+        testing::FrameStack(w)->widget(2)->findChild<QWidget*>("TFramPlay"));
     ASSERT_NE(program, nullptr);
     const QDate today =
         QDateTime::fromMSecsSinceEpoch(
@@ -445,10 +445,10 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
     for (size_t i = 0; i < std::size(kinds); ++i) {
         const Kind& kind = kinds[i];
         selectProgram();
-        QAction* item = w.MenuItem(kind.menuItem);
+        QAction* item = testing::MenuItem(w, kind.menuItem);
         ASSERT_NE(item, nullptr) << kind.menuItem;
         item->trigger();
-        QWidget* page = w.RzPC_FrameAll()->currentWidget();
+        QWidget* page = testing::FrameStack(w)->currentWidget();
         if (kind.frame != nullptr) {
             const QWidget* frame = page->findChild<QWidget*>(kind.frame);
             ASSERT_NE(frame, nullptr) << kind.menuItem << " shows no " << kind.frame;

@@ -79,7 +79,7 @@ TEST(StartupTest, FirstShowMakesAnEmptyProjectWithOneProgramPerScreen) {
         EXPECT_EQ(renderer.fPlayBillList()[0]->FPlayName, tree.Root()->Child(0)->text);
         EXPECT_EQ(renderer.fPlayCount(), 1);
         // The tree view mirrors the tree.
-        QTreeWidget* view = w.ScreenTree(i);
+        QTreeWidget* view = testing::ScreenTree(w, i);
         ASSERT_EQ(view->topLevelItemCount(), 1);
         EXPECT_EQ(view->topLevelItem(0)->childCount(), 1);
     }
@@ -225,7 +225,8 @@ TEST(StartupTest, SelectPlayMenuListsTheScreensPrograms) {
     EXPECT_EQ(renderer.fplaymode_style(), kPlayStyleSelect);
     EXPECT_EQ(w.playView().ToolBar().Button(PlayButton::TBtn_PLAYSelect)->text().toStdString(), "Play List");
     w.playView().ToolBar().Button(PlayButton::TBtn_PLAYSelect)->click();
-    QMenu* menu = w.SelectPlayMenu(0);
+    const ScreenSlot* slot = w.screens().Slot(0);
+    QMenu* menu = slot ? slot->selectMenu.get() : nullptr;
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Demo program");
