@@ -1,10 +1,14 @@
 #include "player/editors/celltable/sheet/workbook.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -12,6 +16,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "player/editors/celltable/sheet/stored_workbook.h"
 
@@ -31,7 +36,8 @@ void StoredSheet::Put(int row, int column, SheetCell cell) {
 }
 
 const StoredSheet& StoredWorkbook::At(int sheet) const {
-    if (sheet < 0 || sheet >= SheetCount()) throw WorkbookError("no sheet " + std::to_string(sheet));
+    if (sheet < 0 || sheet >= SheetCount())
+        throw WorkbookError(WorkbookFault::Unreadable, {}, "no sheet " + std::to_string(sheet));
     return sheets_[static_cast<size_t>(sheet)];
 }
 
@@ -49,8 +55,25 @@ int StoredWorkbook::ColumnPixelWidth(int sheet, int column) const {
 
 namespace {
 
+// A file that is not there or may not be read is named as such before any reader looks at it.
+void CheckReadable(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        const std::string what =
+            "cannot open " + file.string() + ": " + std::generic_category().message(error);
+        if (error == ENOENT || error == ENOTDIR) throw WorkbookError(WorkbookFault::Missing, file, what);
+        if (error == EACCES || error == EPERM) throw WorkbookError(WorkbookFault::NoPermission, file, what);
+        throw WorkbookError(WorkbookFault::Unreadable, file, what);
+    }
+    ::close(fd);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored))
+        throw WorkbookError(WorkbookFault::Unreadable, file, "cannot open " + file.string() + ": not a file");
+}
+
 // Whether the file starts as a workbook of its kind does: a zip member (.xlsx) or a compound file
-// (.xls). A file that cannot be opened is left to the reader, which names its fault.
+// (.xls).
 bool StartsAsWorkbook(const std::filesystem::path& file, bool xlsx) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return true;
@@ -67,6 +90,7 @@ std::unique_ptr<Workbook> OpenWorkbook(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return std::tolower(c); });
+    CheckReadable(file);
     if (!StartsAsWorkbook(file, extension == ".xlsx")) throw NotAWorkbookError(file);
     // Whatever goes wrong inside a reader leaves it as a refusal with a message.
     try {
@@ -75,10 +99,12 @@ std::unique_ptr<Workbook> OpenWorkbook(const std::filesystem::path& file) {
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw WorkbookError("the workbook " + file.string() +
-                            " needs more memory than there is; it is not read");
+        throw WorkbookError(
+            WorkbookFault::OutOfMemory, file,
+            "the workbook " + file.string() + " needs more memory than there is; it is not read");
     } catch (const std::exception& error) {
-        throw WorkbookError("the workbook " + file.string() + " cannot be read: " + error.what());
+        throw WorkbookError(WorkbookFault::Damaged, file,
+                            "the workbook " + file.string() + " cannot be read: " + error.what());
     }
 }
 

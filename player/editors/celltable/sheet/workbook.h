@@ -4,9 +4,12 @@
 // libarchive and pugixml, ".xls" through FreeXL (values only: its column widths are the default).
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace kav::editors::celltable {
 
@@ -38,21 +41,40 @@ struct SheetRange {
     int lastColumn = 0;
 };
 
-class WorkbookError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
+// Why a workbook is not read. The windows say it in the interface language; what() keeps the
+// reader's own words for the log.
+enum class WorkbookFault {
+    NotAWorkbook,     // its first bytes are not those of its kind (an empty file, a text named .xlsx)
+    Damaged,          // of its kind, but its parts do not hold together
+    UnpacksTooLarge,  // unpacks to more than limit() megabytes
+    TooManyCells,     // holds or declares more than limit() cells
+    TooMuchText,      // holds more than limit() characters of text
+    OutOfMemory,      // needs more memory than there is
+    Missing,          // there is no such file
+    NoPermission,     // the user may not read it
+    Unreadable,       // cannot be read for another reason, which what() names
 };
 
-// The file is no workbook of the kind its name says (an empty file, a text named .xlsx): its first
-// bytes are not those of the kind.
+class WorkbookError : public std::runtime_error {
+  public:
+    WorkbookError(WorkbookFault fault, std::filesystem::path file, const std::string& what,
+                  std::uint64_t limit = 0)
+        : std::runtime_error(what), fault_(fault), file_(std::move(file)), limit_(limit) {}
+    WorkbookFault fault() const { return fault_; }
+    const std::filesystem::path& file() const { return file_; }
+    // The bound passed, for the faults that name one.
+    std::uint64_t limit() const { return limit_; }
+
+  private:
+    WorkbookFault fault_;
+    std::filesystem::path file_;
+    std::uint64_t limit_;
+};
+
 class NotAWorkbookError : public WorkbookError {
   public:
     explicit NotAWorkbookError(const std::filesystem::path& file)
-        : WorkbookError("not a workbook: " + file.string()), file_(file) {}
-    const std::filesystem::path& file() const { return file_; }
-
-  private:
-    std::filesystem::path file_;
+        : WorkbookError(WorkbookFault::NotAWorkbook, file, "not a workbook: " + file.string()) {}
 };
 
 class Workbook {

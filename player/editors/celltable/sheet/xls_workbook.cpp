@@ -64,9 +64,17 @@ void CheckDeclaredCells(const std::filesystem::path& file) {
             freexl_worksheet_dimensions(info, &rows, &columns) == FREEXL_OK)
             cells += std::uint64_t{rows} * columns;
         if (cells > kMaxDeclaredCells)
-            throw WorkbookError("the workbook " + file.string() + " declares more than " +
-                                std::to_string(kMaxDeclaredCells) + " cells; it is not read");
+            throw WorkbookError(WorkbookFault::TooManyCells, file,
+                                "the workbook " + file.string() + " declares more than " +
+                                    std::to_string(kMaxDeclaredCells) + " cells; it is not read",
+                                kMaxDeclaredCells);
     }
+}
+
+// FreeXL refused the file, or its reader ended without the sheets: a damaged workbook.
+WorkbookError NotReadAsXls(const std::filesystem::path& file) {
+    return WorkbookError(WorkbookFault::Damaged, file,
+                         "cannot read " + file.string() + " as an .xls workbook");
 }
 
 // Reads every sheet with FreeXL, in this process.
@@ -77,7 +85,7 @@ std::vector<StoredSheet> ReadSheets(const std::filesystem::path& file) {
         const void* handle = nullptr;
         if (freexl_open(file.c_str(), &handle) != FREEXL_OK) {
             if (handle) freexl_close(handle);
-            throw WorkbookError("cannot read " + file.string() + " as an .xls workbook");
+            throw NotReadAsXls(file);
         }
         struct Closer {
             const void* h;
@@ -85,7 +93,7 @@ std::vector<StoredSheet> ReadSheets(const std::filesystem::path& file) {
         } closer{handle};
         unsigned int count = 0;
         if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-            throw WorkbookError("cannot list the sheets of " + file.string());
+            throw WorkbookError(WorkbookFault::Damaged, file, "cannot list the sheets of " + file.string());
         for (unsigned int s = 0; s < count; ++s) {
             StoredSheet sheet;
             const char* name = nullptr;
@@ -159,9 +167,14 @@ std::vector<StoredSheet> DecodeSheets(const QByteArray& bytes, const std::filesy
     quint8 status = kErrorFollows;
     in >> status;
     if (status == kErrorFollows) {
+        qint32 fault = 0;
+        quint64 limit = 0;
         QString text;
-        in >> text;
-        throw WorkbookError(text.toStdString());
+        in >> fault >> limit >> text;
+        if (in.status() != QDataStream::Ok || fault < 0 ||
+            fault > static_cast<qint32>(WorkbookFault::Unreadable))
+            throw NotReadAsXls(file);
+        throw WorkbookError(static_cast<WorkbookFault>(fault), file, text.toStdString(), limit);
     }
     quint32 count = 0;
     in >> count;
@@ -179,8 +192,7 @@ std::vector<StoredSheet> DecodeSheets(const QByteArray& bytes, const std::filesy
         }
         sheets.push_back(std::move(sheet));
     }
-    if (in.status() != QDataStream::Ok)
-        throw WorkbookError("cannot read " + file.string() + " as an .xls workbook");
+    if (in.status() != QDataStream::Ok) throw NotReadAsXls(file);
     return sheets;
 }
 
@@ -201,21 +213,25 @@ std::vector<StoredSheet> ReadSheetsApart(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     switch (CheckCompoundDirectory(in)) {
         case CompoundDirectory::NotCompound:
-            throw WorkbookError("cannot read " + file.string() + " as an .xls workbook");
+            throw NotReadAsXls(file);
         case CompoundDirectory::Damaged:
-            throw WorkbookError("the workbook " + file.string() +
-                                " is damaged: its directory does not hold together; it is not read");
+            throw WorkbookError(WorkbookFault::Damaged, file,
+                                "the workbook " + file.string() +
+                                    " is damaged: its directory does not hold together; it is not read");
         case CompoundDirectory::Sound:
             break;
     }
     in.close();
     int fds[2];
-    if (::pipe(fds) != 0) throw WorkbookError("cannot read " + file.string() + ": no pipe for the reader");
+    if (::pipe(fds) != 0)
+        throw WorkbookError(WorkbookFault::Unreadable, file,
+                            "cannot read " + file.string() + ": no pipe for the reader");
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        throw WorkbookError("cannot read " + file.string() + ": the reader did not start");
+        throw WorkbookError(WorkbookFault::Unreadable, file,
+                            "cannot read " + file.string() + ": the reader did not start");
     }
     if (child == 0) {
         // A fault in the reader ends it by its signal, as it is: no crash handler inherited from the
@@ -226,9 +242,14 @@ std::vector<StoredSheet> ReadSheetsApart(const std::filesystem::path& file) {
         QByteArray reply;
         try {
             reply = EncodeSheets(ReadSheets(file));
+        } catch (const WorkbookError& e) {
+            QDataStream out(&reply, QIODevice::WriteOnly);
+            out << kErrorFollows << static_cast<qint32>(e.fault()) << static_cast<quint64>(e.limit())
+                << QString::fromStdString(e.what());
         } catch (const std::exception& e) {
             QDataStream out(&reply, QIODevice::WriteOnly);
-            out << kErrorFollows << QString::fromStdString(e.what());
+            out << kErrorFollows << static_cast<qint32>(WorkbookFault::Damaged) << quint64{0}
+                << QString::fromStdString(e.what());
         }
         ::_exit(WriteAll(fds[1], reply) ? 0 : 1);
     }
@@ -251,8 +272,12 @@ std::vector<StoredSheet> ReadSheetsApart(const std::filesystem::path& file) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (tooLarge || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.isEmpty())
-        throw WorkbookError("cannot read " + file.string() + " as an .xls workbook");
+    if (tooLarge)
+        throw WorkbookError(WorkbookFault::UnpacksTooLarge, file,
+                            "the workbook " + file.string() + " unpacks to more than " +
+                                std::to_string(kMaxReply >> 20) + " MB; it is not read",
+                            static_cast<std::uint64_t>(kMaxReply >> 20));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.isEmpty()) throw NotReadAsXls(file);
     return DecodeSheets(reply, file);
 }
 

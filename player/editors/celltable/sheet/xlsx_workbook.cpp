@@ -15,6 +15,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -46,8 +47,15 @@ constexpr std::uint64_t kMaxWholePartBytes = 4u << 20;
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kChunk = 64 * 1024;
 
-std::string Megabytes(std::uint64_t bytes) {
-    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+std::uint64_t Megabytes(std::uint64_t bytes) {
+    return (bytes + (1u << 20) - 1) >> 20;
+}
+
+// The fault of a file that does not open, by the system's error number.
+WorkbookFault OpenFault(int error) {
+    if (error == ENOENT || error == ENOTDIR) return WorkbookFault::Missing;
+    if (error == EACCES || error == EPERM) return WorkbookFault::NoPermission;
+    return WorkbookFault::Unreadable;
 }
 
 // The members of a zip, one after another, each unpacked in chunks against the budget.
@@ -57,7 +65,8 @@ class ZipWalk {
         : file_(file), budget_(budget), reader_(archive_read_new(), &archive_read_free) {
         archive_read_support_format_zip(reader_.get());
         if (archive_read_open_filename(reader_.get(), file.c_str(), kChunk) != ARCHIVE_OK)
-            throw WorkbookError("cannot open " + file.string() + ": " + ErrorText());
+            throw WorkbookError(OpenFault(archive_errno(reader_.get())), file,
+                                "cannot open " + file.string() + ": " + ErrorText());
     }
 
     // The next member's name; false at the end.
@@ -66,7 +75,8 @@ class ZipWalk {
         const int r = archive_read_next_header(reader_.get(), &entry);
         if (r == ARCHIVE_EOF) return false;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
-            throw WorkbookError("damaged workbook " + file_.string() + ": " + ErrorText());
+            throw WorkbookError(WorkbookFault::Damaged, file_,
+                                "damaged workbook " + file_.string() + ": " + ErrorText());
         const char* raw = archive_entry_pathname(entry);
         name = raw ? raw : "";
         declared_ = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
@@ -85,7 +95,9 @@ class ZipWalk {
             if (!budget_.Take(static_cast<std::uint64_t>(got))) TooLarge();
             sink(buffer.data(), static_cast<std::size_t>(got));
         }
-        if (got < 0) throw WorkbookError("damaged workbook " + file_.string() + ": " + ErrorText());
+        if (got < 0)
+            throw WorkbookError(WorkbookFault::Damaged, file_,
+                                "damaged workbook " + file_.string() + ": " + ErrorText());
     }
 
     std::string ReadWhole() {
@@ -99,8 +111,10 @@ class ZipWalk {
         if (bytes > cap || !budget_.Fits(bytes)) TooLarge();
     }
     [[noreturn]] void TooLarge() const {
-        throw WorkbookError("the workbook " + file_.string() + " unpacks to more than " +
-                            Megabytes(budget_.limit()) + "; it is not read");
+        throw WorkbookError(WorkbookFault::UnpacksTooLarge, file_,
+                            "the workbook " + file_.string() + " unpacks to more than " +
+                                std::to_string(Megabytes(budget_.limit())) + " MB; it is not read",
+                            Megabytes(budget_.limit()));
     }
     std::string ErrorText() const {
         const char* text = archive_error_string(reader_.get());
@@ -122,13 +136,18 @@ struct Keep {
     void Text(std::size_t length) {
         characters += length;
         if (characters > kMaxTextCharacters)
-            throw WorkbookError("the workbook " + file->string() + " holds more than " +
-                                std::to_string(kMaxTextCharacters) + " characters of text; it is not read");
+            throw WorkbookError(WorkbookFault::TooMuchText, *file,
+                                "the workbook " + file->string() + " holds more than " +
+                                    std::to_string(kMaxTextCharacters) +
+                                    " characters of text; it is not read",
+                                kMaxTextCharacters);
     }
     void Cell() {
         if (++cells > kMaxCells)
-            throw WorkbookError("the workbook " + file->string() + " holds more than " +
-                                std::to_string(kMaxCells) + " cells; it is not read");
+            throw WorkbookError(WorkbookFault::TooManyCells, *file,
+                                "the workbook " + file->string() + " holds more than " +
+                                    std::to_string(kMaxCells) + " cells; it is not read",
+                                kMaxCells);
     }
 };
 
@@ -153,7 +172,8 @@ class XmlStream {
             // malformed (its rest is ignored).
             if (type == QXmlStreamReader::Invalid) return;
             if (type == QXmlStreamReader::StartElement && ++depth_ > kMaxDepth)
-                throw WorkbookError("the workbook " + file_.string() + " nests its parts too deeply");
+                throw WorkbookError(WorkbookFault::Damaged, file_,
+                                    "the workbook " + file_.string() + " nests its parts too deeply");
             if (type == QXmlStreamReader::EndElement) --depth_;
             token_(xml_);
         }
@@ -395,7 +415,9 @@ class XlsxWorkbook final : public StoredWorkbook {
         keep_.file = &file_;
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(file, error);
-        if (error) throw WorkbookError("cannot open " + file.string() + ": " + error.message());
+        if (error)
+            throw WorkbookError(OpenFault(error.value()), file,
+                                "cannot open " + file.string() + ": " + error.message());
         common::ExpansionBudget budget(common::ExpansionLimit(size));
 
         // First walk: the parts the sheets need.
@@ -417,7 +439,8 @@ class XlsxWorkbook final : public StoredWorkbook {
                 }
             }
         }
-        if (!sawBook) throw WorkbookError(file.string() + " is no .xlsx workbook");
+        if (!sawBook)
+            throw WorkbookError(WorkbookFault::NotAWorkbook, file, file.string() + " is no .xlsx workbook");
         dateStyles_ = DateStyles(stylesText);
         std::map<std::string, std::vector<std::size_t>> sheetsOfPart;
         ListSheets(bookText, relsText, sheetsOfPart);

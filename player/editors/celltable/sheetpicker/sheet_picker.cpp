@@ -9,6 +9,43 @@
 
 namespace kav::editors::celltable {
 
+std::string WorkbookFaultText(const WorkbookError& error) {
+    const auto limit = [&](const char* text) {
+        return QString::fromStdString(win::_(text)).arg(error.limit()).toStdString();
+    };
+    std::string reason;
+    switch (error.fault()) {
+        case WorkbookFault::NotAWorkbook:
+            reason = win::_("The file is not an Excel workbook:");
+            break;
+        case WorkbookFault::Damaged:
+            reason = win::_("The workbook is damaged and cannot be read:");
+            break;
+        case WorkbookFault::UnpacksTooLarge:
+            reason = limit(win::N_("The workbook unpacks to more than %1 MB and is not read:"));
+            break;
+        case WorkbookFault::TooManyCells:
+            reason = limit(win::N_("The workbook holds more than %1 cells and is not read:"));
+            break;
+        case WorkbookFault::TooMuchText:
+            reason = limit(win::N_("The workbook holds more than %1 characters of text and is not read:"));
+            break;
+        case WorkbookFault::OutOfMemory:
+            reason = win::_("The workbook needs more memory than there is and is not read:");
+            break;
+        case WorkbookFault::Missing:
+            reason = win::_("The file does not exist:");
+            break;
+        case WorkbookFault::NoPermission:
+            reason = win::_("The file may not be read (no permission):");
+            break;
+        case WorkbookFault::Unreadable:
+            reason = win::_("The file cannot be read:");
+            break;
+    }
+    return reason + "\n" + error.file().string();
+}
+
 SheetPicker::SheetPicker(GridEditor& editor, std::function<void()> closeRequested)
     : editor_(editor), closeRequested_(std::move(closeRequested)) {
     window_.Bind(WM_SHEET_CLOSE, [this](kav::win::WParam, kav::win::LParam) {
@@ -26,8 +63,8 @@ std::optional<std::string> SheetPicker::Show() {
     sheet_ = -1;
     try {
         XLS_ii = OpenWorkbook(xlsfilename);
-    } catch (const NotAWorkbookError& error) {
-        return win::_("The file is not an Excel workbook:") + "\n" + error.file().string();
+    } catch (const WorkbookError& error) {
+        return WorkbookFaultText(error);
     } catch (const std::exception& error) {  // OpenWorkbook turns every fault into a WorkbookError
         return std::string(error.what());
     }

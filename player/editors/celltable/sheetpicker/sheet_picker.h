@@ -18,6 +18,10 @@ namespace kav::editors::celltable {
 
 class GridEditor;
 
+// What the operator is told of a workbook that is not read: its reason in the interface language,
+// then the file on a line of its own.
+std::string WorkbookFaultText(const WorkbookError& error);
+
 struct SheetCounts {
     int columnMin = 0, columnMax = 0, columnValue = 0;
     int rowMin = 0, rowMax = 0, rowValue = 0;

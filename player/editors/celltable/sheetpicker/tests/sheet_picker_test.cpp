@@ -11,6 +11,7 @@
 
 #include "player/editors/celltable/tests/run_modal.h"
 
+#include "platform/win/gettext.h"
 #include "player/editors/celltable/grid_editor.h"
 #include "player/editors/celltable/sheet/tests/xlsx_fixture.h"
 #include "testing/temp_program_folder.h"
@@ -69,6 +70,91 @@ TEST(SheetPicker, AFileThatIsNoWorkbookIsNamedAsSuch) {
         EXPECT_EQ(*error, "The file is not an Excel workbook:\n" + (dir / name).string());
         EXPECT_EQ(form.TntComboBox1->count(), 0);
     }
+}
+
+// Workbooks of their kind that are not read (cut short, garbled, past the import's bounds, a
+// directory or no file at all) are named with their reason in the interface language, never with a
+// reader's English words.
+TEST(SheetPicker, AWorkbookThatIsNotReadIsNamedWithItsReason) {
+    kav::testing::TempDir dir;
+    WriteXlsxFixture(dir / "book.xlsx");
+    const std::string book = kav::testing::ReadFileText(dir / "book.xlsx");
+    kav::testing::WriteFileText(dir / "cut.xlsx", book.substr(0, book.size() / 2));
+    kav::testing::WriteFileText(dir / "garbled.xlsx", "PK\x03\x04" + std::string(600, '\x7f'));
+    const std::string bookPart =
+        R"(<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const std::string relsPart =
+        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    // 200 MB of blanks in a sheet of about 200 KB.
+    WriteRepeatedZip(dir / "vast.xlsx", {{"xl/workbook.xml", bookPart, "", 0, ""},
+                                         {"xl/_rels/workbook.xml.rels", relsPart, "", 0, ""},
+                                         {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>",
+                                          std::string(1 << 20, ' '), 200, "</sheetData></worksheet>"}});
+    // 70 rows of 16,000 empty cells.
+    std::string row = "<row>";
+    for (int i = 0; i < 16000; ++i)
+        row += "<c/>";
+    row += "</row>";
+    WriteRepeatedZip(dir / "cells.xlsx", {{"xl/workbook.xml", bookPart, "", 0, ""},
+                                          {"xl/_rels/workbook.xml.rels", relsPart, "", 0, ""},
+                                          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>", row, 70,
+                                           "</sheetData></worksheet>"}});
+    const std::string xls =
+        kav::testing::ReadFileText(std::filesystem::path(KAV_SHEET_TEST_DATA) / "values.xls");
+    // The directory's first entry gives its name a length of 65535 bytes (sector 8, past the header).
+    std::string badName = xls;
+    badName[9 * 512 + 0x40] = '\xff';
+    badName[9 * 512 + 0x41] = '\xff';
+    kav::testing::WriteFileText(dir / "directory.xls", badName);
+    kav::testing::WriteFileText(dir / "cut.xls", xls.substr(0, 2048));
+    // Its directory sound, its workbook stream (from byte 2048) overwritten: the reader refuses it.
+    std::string records = xls;
+    records.replace(2048, 64, std::string(64, '\xff'));
+    kav::testing::WriteFileText(dir / "records.xls", records);
+    std::filesystem::create_directory(dir / "folder.xlsx");
+
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut.xlsx", "The workbook is damaged and cannot be read:"},
+        {"garbled.xlsx", "The workbook is damaged and cannot be read:"},
+        {"vast.xlsx", "The workbook unpacks to more than 16 MB and is not read:"},
+        {"cells.xlsx", "The workbook holds more than 1000000 cells and is not read:"},
+        {"directory.xls", "The workbook is damaged and cannot be read:"},
+        {"cut.xls", "The workbook is damaged and cannot be read:"},
+        {"records.xls", "The workbook is damaged and cannot be read:"},
+        {"missing.xlsx", "The file does not exist:"},
+        {"missing.xls", "The file does not exist:"},
+        {"folder.xlsx", "The file cannot be read:"},
+    };
+    for (const Case& c : cases) {
+        GridEditor editor;
+        TFrm_Open form(editor, dir / c.name);
+        const auto error = form.Load();
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_EQ(*error, std::string(c.reason) + "\n" + (dir / c.name).string()) << c.name;
+        EXPECT_EQ(form.TntComboBox1->count(), 0) << c.name;
+        EXPECT_FALSE(form.TntButton1->isEnabled()) << c.name;
+    }
+
+    // In German, the reason and its bound as the catalog words them.
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    kav::win::SetTranslationLanguage("de");
+    const struct {
+        const char* name;
+        const char* reason;
+    } german[] = {
+        {"cut.xlsx", "Die Arbeitsmappe ist beschädigt und kann nicht gelesen werden:"},
+        {"cells.xlsx", "Die Arbeitsmappe enthält mehr als 1000000 Zellen und wird nicht gelesen:"},
+    };
+    for (const auto& c : german) {
+        GridEditor editor;
+        TFrm_Open form(editor, dir / c.name);
+        EXPECT_EQ(form.Load().value_or(""), std::string(c.reason) + "\n" + (dir / c.name).string());
+    }
+    kav::win::SetTranslationLanguage("en");
 }
 
 TEST(SheetPickerForm, OkImportsTheChosenCountsAndCloses) {
