@@ -40,6 +40,11 @@ Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* paren
                                : scanClass == 1 ? Tr("Static")
                                                 : QStringLiteral("1/%1").arg(scanClass));
     lst_ScanList = new QListWidget(this);
+    lbl_ScanSource = new QLabel(this);
+    lbl_ScanSource->setObjectName("lbl_ScanSource");
+    lbl_ScanSource->setWordWrap(true);
+    lbl_ScanSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbl_ScanSource->hide();
     auto* setsBox = new QGroupBox(Tr("The scan mode sets"), this);
     scanSets = new QFormLayout(setsBox);
     btn_SaveAsScan = new QPushButton(Tr("Save as scan mode"), this);
@@ -60,6 +65,7 @@ Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* paren
     layout->addLayout(settings);
     layout->addWidget(new QLabel(Tr("Scan mode list"), this));
     layout->addLayout(classRow);
+    layout->addWidget(lbl_ScanSource);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
     layout->addWidget(lbl_Status);
@@ -90,6 +96,16 @@ void Tfrm_Scan_Mode::Show(const TScanPageView& view) {
         lst_ScanList->addItem(QString::fromStdString(name));
     lst_ScanList->setCurrentRow(view.selected);
     FillForm(scanSets, view.selectedSets, this);
+    if (view.emptyClassSource) {
+        lbl_ScanSource->setText(
+            Tr("No scan mode of this class is stored yet. The list is read, when the program starts, from "
+               "the files %1_0.sc, %1_1.sc, ... of the folder %2; \"%3\" brings in the scan modes of a "
+               "parameters file (.rsc) at once.")
+                .arg(QString::fromStdString(view.emptyClassSource->classPrefix),
+                     QString::fromStdString(view.emptyClassSource->folder.string()),
+                     Tr("Open parameters file")));
+    }
+    lbl_ScanSource->setVisible(view.emptyClassSource.has_value());
     const bool scan = view.selected >= 0;
     btn_Send->setEnabled(scan);
     btn_Save->setEnabled(scan);

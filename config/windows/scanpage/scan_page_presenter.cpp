@@ -87,6 +87,11 @@ const cfg::ScanJson* TScanPagePresenter::ClassList() const {
     return &classes[name];
 }
 
+std::filesystem::path TScanPagePresenter::LibraryFolder() const {
+    return state_.paths.ScanFolder.empty() ? state_.paths.ProgramFolder / cfg::kScanFolderName
+                                           : state_.paths.ScanFolder;
+}
+
 TScanPageView TScanPagePresenter::Fill(int screenIndex) {
     TScanPageView view;
     screen_ = screenIndex >= 0 && screenIndex < state_.tx->ScreenCount() ? screenIndex : -1;
@@ -112,6 +117,10 @@ TScanPageView TScanPagePresenter::Fill(int screenIndex) {
             view.selectedSets = ScanSets(view.selected);
         }
     }
+    const int part = cfg::ScanLibraryPartOfModuleType(screen->ModuleType);
+    if (view.scans.empty() && part >= 0)
+        view.emptyClassSource = TScanPageView::Source{cfg::ScanColorFolder(LibraryFolder(), part),
+                                                      cfg::ScanClassName(screen->Scan)};
     return view;
 }
 
@@ -221,9 +230,7 @@ TSaveScanResult TScanPagePresenter::SaveAsScanMode(const std::string& name) {
     p["Chip_ID"] = screen->Chip_ID;
     p["Reserved0"] = screen->Chip_ID_Sub;
     p["Chip_ID_Ord"] = screen->Chip_ID_Ord;
-    const std::filesystem::path library = state_.paths.ScanFolder.empty()
-                                              ? state_.paths.ProgramFolder / cfg::kScanFolderName
-                                              : state_.paths.ScanFolder;
+    const std::filesystem::path library = LibraryFolder();
     cfg::ScanJson& index = (*state_.scanLibrary)["ScanList"][static_cast<std::size_t>(part)];
     cfg::AddScanToLibrary(index, scan, cfg::ScanColorFolder(library, part), name);
     screen->Conf_Num = static_cast<std::uint32_t>(Int(cfg::ModuleParameters(scan), "Conf_Num"));

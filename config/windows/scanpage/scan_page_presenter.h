@@ -4,6 +4,7 @@
 // type, what the chosen scan sets, its choice, "Save as scan mode" into the library, and the send of
 // the scan setup to the screen's receiving cards (to their memory, or saved to flash).
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,14 @@ struct TScanPageView {
     std::vector<std::string> scans;  // the scans of the screen's class, in library order
     int selected = -1;               // the screen's scan among them
     TCaptionValues selectedSets;     // what the selected scan sets
+    // Where the scans of the screen's class are read from, given when the library holds none of them:
+    // the colour folder of the screen's module type and the class part of the file names
+    // ("16" for 16_0.sc, 16_1.sc, ...).
+    struct Source {
+        std::filesystem::path folder;
+        std::string classPrefix;
+    };
+    std::optional<Source> emptyClassSource;
 };
 
 enum class TSaveScanResult { Saved, EmptyName, NoScan };
@@ -72,6 +81,7 @@ class TScanPagePresenter {
 
   private:
     cfg::TScreen* ScreenPtr() const;
+    std::filesystem::path LibraryFolder() const;
     const cfg::ScanJson* ClassList() const;
 
     // UI thread only.

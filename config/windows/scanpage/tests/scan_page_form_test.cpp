@@ -49,6 +49,7 @@ TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     ASSERT_EQ(page.lst_ScanList->count(), 2);
+    EXPECT_TRUE(page.lbl_ScanSource->isHidden()) << "the list has scans: no word on where they come from";
     EXPECT_EQ(page.cbb_ScanClass->currentText(), "1/16");
     page.lst_ScanList->setCurrentRow(1);
     EXPECT_EQ(state->tx->GetScreen(0).Conf_Num, 1u);
@@ -77,6 +78,51 @@ TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
     ASSERT_EQ(page.lst_ScanList->count(), 3);
     EXPECT_EQ(page.lst_ScanList->currentItem()->text(), "Indoor P5 copy");
     EXPECT_TRUE(std::filesystem::exists(rig.home() / "SmartScan" / "Full Color" / "16_2.sc"));
+}
+
+// A new user's program folder holds no scans: the page says which files of which folder the list is
+// read from (by the screen's class and module colour) and how a parameters file brings them in, and
+// offers nothing to send.
+TEST(ScanPageFormTest, OnAFreshFolderThePageSaysWhereTheScanModesComeFrom) {
+    struct Case {
+        std::uint8_t moduleType;
+        std::uint32_t scan;
+        const char* colourFolder;
+        const char* files;
+    };
+    const Case cases[] = {
+        {0, 16, "Full Color", "16_0.sc, 16_1.sc"},
+        {2, 8, "Two Color", "8_0.sc, 8_1.sc"},
+        {0, 12, "Full Color", "Other_0.sc, Other_1.sc"},
+    };
+    for (const Case& c : cases) {
+        LibraryRig rig;
+        api::LibraryState* state = rig.StartOnSerialLink();
+        ASSERT_NE(state, nullptr);
+        state->tx->ScreenClear();
+        state->tx->AddScreen(std::make_unique<cfg::TScreen>());
+        state->tx->GetScreen(0).ModuleType = c.moduleType;
+        state->tx->GetScreen(0).Scan = c.scan;
+
+        testing::FakeConfigHost host;
+        Tfrm_Scan_Mode page(TConfigPageContext{*state, host});
+        page.resize(900, 640);
+        page.InitFrameInfo(0);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_EQ(page.lst_ScanList->count(), 0) << c.files;
+        ASSERT_FALSE(page.lbl_ScanSource->isHidden()) << c.files;
+        const std::string folder = (rig.home() / "SmartScan" / c.colourFolder).string();
+        EXPECT_EQ(
+            page.lbl_ScanSource->text().toStdString(),
+            std::string("No scan mode of this class is stored yet. The list is read, when the program "
+                        "starts, from the files ") +
+                c.files + ", ... of the folder " + folder +
+                "; \"Open parameters file\" brings in the scan modes of a parameters file (.rsc) at once.");
+        EXPECT_FALSE(page.btn_Send->isEnabled());
+        EXPECT_FALSE(page.btn_SaveAsScan->isEnabled());
+        if (c.scan == 16) testing::SavePageShot(page, "scan-page-fresh.png");
+    }
 }
 
 }  // namespace
