@@ -10,6 +10,8 @@ extern "C" {
 #include <cstdint>
 #include <cstring>
 
+#include "player/video/video/yuv420_to_bgra.h"
+
 namespace kav::playcontrol {
 
 void PictureScaler::Free::operator()(SwsContext* context) const {
@@ -28,6 +30,9 @@ kav::d3d::Rect ChromaAligned(const kav::d3d::Rect& source) {
 bool PictureScaler::Prepare(const kav::d3d::Rect& source, int width, int height) {
     const kav::d3d::Rect from = ChromaAligned(source);
     if (from.Empty() || width <= 0 || height <= 0) return false;
+    // At the picture's own size only the colours change: the conversion of our own does that.
+    unscaled_ = from.Width() == width && from.Height() == height;
+    if (unscaled_) return true;
     // The library's vector conversion without scaling converts rows in steps of eight pixels and, on a
     // row narrower than that rounding, leaves the last few pixels unwritten: such widths take the
     // general path.
@@ -46,6 +51,11 @@ void PictureScaler::Convert(const TFXPicture& picture, const kav::d3d::Rect& sou
         picture.data[2] + static_cast<ptrdiff_t>(from.top / 2) * picture.linesize[2] + from.left / 2,
         nullptr};
     const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
+    if (unscaled_ && from.Width() == width && from.Height() == height) {
+        // Exactly the rows' pixels are written, whole rows or part of each.
+        Yuv420ToBgra(planes, strides, width, height, rows, pitch);
+        return;
+    }
     if (pitch == width * 4) {
         // Whole rows: straight into place. The library writes the rows in order, and a row written in
         // vector steps past its end only reaches into the start of the next row, which is written after

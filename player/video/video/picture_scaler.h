@@ -2,7 +2,8 @@
 // Converts a planar 4:2:0 picture straight into a rectangle of a 32-bit texture surface: colour
 // conversion and bilinear scaling in one vector pass of the scaling library, with no planar surface
 // and no power-of-two work texture in between; a rectangle of whole rows is written in place, with no
-// copy after the pass.
+// copy after the pass. A picture drawn at its own size has its colours converted by our own vector
+// pass (yuv420_to_bgra.h), which writes exactly the rectangle's pixels.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +44,7 @@ class PictureScaler {
     // object lock, or the holder of a kept picture's surface lock); kept between frames, made again
     // when the sizes change.
     std::unique_ptr<SwsContext, Free> context_;
+    bool unscaled_ = false;  // as context_: the sizes readied are the picture's own
     std::vector<uint32_t>
         scratch_;  // the converted rows of an inner rectangle before they go into the texture
 };

@@ -6,9 +6,12 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/d3d/software_device.h"
@@ -77,6 +80,9 @@ class VideoClipTest : public ::testing::Test {
                     "-pix_fmt", "yuv420p", "-c:a", "aac"};
         if (name == "two-seconds.mp4")
             return {"-f",      "lavfi",    "-i",     "color=c=white:size=32x32:rate=10", "-t", "2.5", "-c:v",
+                    "libx264", "-pix_fmt", "yuv420p"};
+        if (name == "colours.mp4")
+            return {"-f",      "lavfi",    "-i",     "testsrc2=size=100x64:rate=25", "-frames:v", "1", "-c:v",
                     "libx264", "-pix_fmt", "yuv420p"};
         if (name == "small.ts")
             return {"-f", "lavfi", "-i",   "color=c=white:size=64x48:rate=25",
@@ -388,6 +394,66 @@ void VideoClipTest::PicturesDrawnOnceOrAgain(bool scaled) {
         drawAndCheck(picture % 2 == 0, "drawn again");
     }
     EXPECT_TRUE(convertedAsItCame);
+    texture.StopMovie();
+}
+
+// The colours shown are the studio-range BT.601 conversion, in real numbers, of the picture the clip
+// holds (decoded apart by the ffmpeg command line), to a level: drawn straight onto the frame, and read
+// from the texture.
+TEST_F(VideoClipTest, ShownPixelsAreTheClipsColours) {
+    constexpr int kW = 100, kH = 64;
+    const std::string clip = File("colours.mp4");
+    const auto raw = *dir_ / "colours.yuv";
+    QProcess ffmpeg;
+    ffmpeg.start("/usr/bin/ffmpeg",
+                 {"-y", "-loglevel", "error", "-i", QString::fromStdString(clip), "-f", "rawvideo",
+                  "-pix_fmt", "yuv420p", QString::fromStdString(raw.string())});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    const std::string planes = kav::testing::ReadFileText(raw);
+    ASSERT_EQ(planes.size(), static_cast<size_t>(kW * kH * 3 / 2));
+    const auto expected = [&](int x, int y) {
+        const auto at = [&](size_t i) { return static_cast<int>(static_cast<uint8_t>(planes[i])); };
+        const double l = (at(static_cast<size_t>(y) * kW + x) - 16) * 255.0 / 219.0;
+        const size_t chroma = static_cast<size_t>(y / 2) * (kW / 2) + x / 2;
+        const double cb = (at(kW * kH + chroma) - 128) * 255.0 / 224.0;
+        const double cr = (at(kW * kH * 5 / 4 + chroma) - 128) * 255.0 / 224.0;
+        const double rgb[3] = {l + 1.402 * cr, l - 1.772 * 0.114 / 0.587 * cb - 1.402 * 0.299 / 0.587 * cr,
+                               l + 1.772 * cb};
+        uint32_t pixel = 0;
+        for (double c : rgb)
+            pixel = pixel << 8 | static_cast<uint32_t>(std::lround(std::clamp(c, 0.0, 255.0)));
+        return pixel;
+    };
+    const auto check = [&](const std::function<uint32_t(int, int)>& shown, const char* where) {
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t got = shown(x, y);
+                ASSERT_EQ(got >> 24, 0xFFu) << where << " " << x << "," << y;
+                ASSERT_TRUE(Near(got, expected(x, y), 1))
+                    << where << " " << x << "," << y << ": " << std::hex << got << " for " << expected(x, y);
+            }
+        }
+    };
+    device_->SetRenderStates(RenderStates::Player());
+    TVideoTextureFFmpeg texture(clock_, {});
+    texture.Create(Info(kW, kH));
+    texture.Initialize();
+    ASSERT_FALSE(texture.OpenMovie(clip, nullptr));
+    texture.resumemovie();
+    ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+    ASSERT_TRUE(texture.start_play());
+    texture.TranstionsComplete = true;
+    device_->Clear({}, 0xFF000000u);
+    ASSERT_EQ(texture.shazzam_DrawScene(), kOk);
+    {
+        const auto back = device_->GetRenderTarget();
+        std::lock_guard lock(back->mutex());
+        back->WriteDeferredFill();
+        check([&](int x, int y) { return back->Row(y)[x]; }, "frame");
+    }
+    const auto pixels = Pixels(texture.videotexture());
+    check([&](int x, int y) { return pixels[static_cast<size_t>(y) * kW + x]; }, "texture");
     texture.StopMovie();
 }
 
