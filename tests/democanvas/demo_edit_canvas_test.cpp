@@ -115,7 +115,7 @@ TEST(DemoEditCanvas, ProgramShowsItsAreasWithGuideFramesAndContentOverItsBackgro
     w.FormShow();
     w.Timer_showTimer();
     ASSERT_TRUE(w.project().OpenProjectPath(project));
-    QTreeWidget* tree = w.ScreenTree(0);
+    QTreeWidget* tree = testing::ScreenTree(w, 0);
     ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
     QTreeWidgetItem* program = tree->topLevelItem(0)->child(0);
     ASSERT_EQ(program->childCount(), 4);
