@@ -10,6 +10,8 @@
 
 namespace kav::editors::framebase {
 
+using kav::win::_;
+
 namespace {
 
 // The number a spin edit holds: digits with an optional sign; nothing for an empty or other text.
@@ -103,6 +105,7 @@ QString FrameMain::SpeStartYExit(const QString& text) {
 }
 
 QString FrameMain::PositionChange(Axis axis, const QString& text) {
+    positionNote_.clear();
     const std::optional<int64_t> typed = Number(text);
     if (bInit || !FElementContainer || !typed) return text;  // an empty edit waits for its exit
     auto& area = *FElementContainer;
@@ -115,6 +118,16 @@ QString FrameMain::PositionChange(Axis axis, const QString& text) {
     if (value + extent > room) value = room - extent;
     if (value < 0) value = 0;
     const auto stored = static_cast<int32_t>(std::min<int64_t>(value, kMaxAreaSize));
+    if (*typed + extent > room && PlaySizeKnown()) {
+        // The operator may mean to narrow the area next; without a word the typed value seems lost.
+        const std::string note =
+            axis == Axis::X
+                ? _("Left %1 does not fit: the area is %2 pixels wide and the screen %3, so Left is at most "
+                    "%4. Reduce the area's width first to place it further right.")
+                : _("Top %1 does not fit: the area is %2 pixels high and the screen %3, so Top is at most "
+                    "%4. Reduce the area's height first to place it further down.");
+        positionNote_ = QString::fromStdString(note).arg(*typed).arg(extent).arg(room).arg(stored);
+    }
     if (axis == Axis::X) {
         area.SetStartX(stored);
         view_.x = QString::number(stored);
@@ -208,6 +221,11 @@ void FrameMain::Send(uint32_t message, kav::win::LParam lParam) {
     if (!FSendMsg || !host_.ownerWindow) return;
     if (const kav::win::WindowHandle owner = host_.ownerWindow())
         kav::win::SendMessage(owner, message, static_cast<kav::win::WParam>(FIndex), lParam);
+}
+
+bool FrameMain::PlaySizeKnown() const {
+    const QSize play = host_.playSize ? host_.playSize() : QSize();
+    return play.width() > 0 && play.height() > 0;
 }
 
 QSize FrameMain::PlaySize() const {

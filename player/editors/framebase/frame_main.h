@@ -12,6 +12,10 @@
 
 #include "platform/win/messages.h"
 
+namespace kav::win {
+class Prompter;
+}  // namespace kav::win
+
 namespace kav::model {
 class TElementContainer;
 }  // namespace kav::model
@@ -25,6 +29,8 @@ struct FrameMainHost {
     std::function<kav::win::WindowHandle()> ownerWindow;
     // Gives the selected node of the program tree the area's new name.
     std::function<void(const std::string&)> renameNode;
+    // Tells the operator why a typed position was changed (null: the form says nothing).
+    kav::win::Prompter* prompter = nullptr;
 };
 
 // What the base controls show.
@@ -67,9 +73,13 @@ class FrameMain {
     void NameTextChange(const QString& text);
     void cbBorderChange(int index);
     void sbSelColorChange(int32_t bgr);
-    // Typing in the position edits; returns the text the edit shows afterwards.
+    // Typing in the position edits; returns the text the edit shows afterwards. A position whose
+    // area would reach past the play window's far edge is moved back and PositionNote() says why.
     QString SpeStartXChange(const QString& text);
     QString SpeStartYChange(const QString& text);
+    // Why the last position change did not keep the typed value (the area's width or height does not
+    // fit from there), in the interface language; empty when it was kept.
+    const QString& PositionNote() const { return positionNote_; }
     // Leaving a position edit: an empty one becomes "0".
     QString SpeStartXExit(const QString& text);
     QString SpeStartYExit(const QString& text);
@@ -103,11 +113,13 @@ class FrameMain {
     QString SizeCommit(Axis axis, const QString& text, bool enter);
     void Send(uint32_t message, kav::win::LParam lParam);
     QSize PlaySize() const;
+    bool PlaySizeKnown() const;
 
     // --- UI thread only
     FrameMainHost host_;
     kav::model::TElementContainer* FElementContainer = nullptr;  // borrowed
     FrameMainView view_;
+    QString positionNote_;
 };
 
 }  // namespace kav::editors::framebase

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "platform/win/prompt.h"
 #include "player/model/core/element_container.h"
 
 namespace kav::editors::framebase {
@@ -38,7 +39,8 @@ constexpr const char* kRotateItems[] = {"Normal", "Rotate 180 degrees", "Right r
 
 }  // namespace
 
-TframMain::TframMain(FrameMainHost host, QWidget* parent) : QWidget(parent), frame_(std::move(host)) {
+TframMain::TframMain(FrameMainHost host, QWidget* parent)
+    : QWidget(parent), prompter_(host.prompter), frame_(std::move(host)) {
     setObjectName("framMain");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -133,9 +135,9 @@ TframMain::TframMain(FrameMainHost host, QWidget* parent) : QWidget(parent), fra
         ShowView();
     });
     connect(SpeStartX, &QLineEdit::textEdited, this,
-            [this](const QString& text) { SetText(SpeStartX, frame_.SpeStartXChange(text)); });
+            [this](const QString& text) { ShowPosition(SpeStartX, frame_.SpeStartXChange(text)); });
     connect(SpeStartY, &QLineEdit::textEdited, this,
-            [this](const QString& text) { SetText(SpeStartY, frame_.SpeStartYChange(text)); });
+            [this](const QString& text) { ShowPosition(SpeStartY, frame_.SpeStartYChange(text)); });
     connect(SpeWidth, &QLineEdit::textEdited, this,
             [this](const QString& text) { SetText(SpeWidth, frame_.SpeWidthChange(text)); });
     connect(SpeHeight, &QLineEdit::textEdited, this,
@@ -224,6 +226,17 @@ void TframMain::Retranslate() {
         Cbrotate->setItemText(i, T(kRotateItems[i]));
     ckbLock->setText(T("Lock"));
     showing_ = false;
+}
+
+void TframMain::ShowPosition(QLineEdit* edit, const QString& text) {
+    SetText(edit, text);
+    const QString note = frame_.PositionNote();
+    if (note.isEmpty()) return;
+    // The corrected value shows while the reason is read; then the box is chosen again for the next
+    // try.
+    if (prompter_) prompter_->Warn(note.toStdString());
+    edit->setFocus();
+    edit->selectAll();
 }
 
 void TframMain::SetText(QLineEdit* edit, const QString& text) {

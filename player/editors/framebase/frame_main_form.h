@@ -63,8 +63,11 @@ class TframMain : public QWidget {
     void ShowView();
     void Retranslate();
     void SetText(QLineEdit* edit, const QString& text);
+    // Shows a position edit's text after a change and tells why, when the typed value was not kept.
+    void ShowPosition(QLineEdit* edit, const QString& text);
 
     // --- UI thread only
+    kav::win::Prompter* prompter_ = nullptr;  // borrowed from the host
     FrameMain frame_;
     kav::win::MessageWindow window_;
     QPointer<TfrmGaugebar> gauge_;

@@ -54,6 +54,7 @@ void TMain::BindFrameMessages() {
 AreaFrameHost TMain::MakeAreaFrameHost() {
     AreaFrameHost host;
     host.prompter = prompter_.get();
+    host.base.prompter = prompter_.get();
     host.base.playSize = [this] {
         kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
         return renderer ? QSize(renderer->FWidth(), renderer->FHeight()) : QSize();

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/win/prompt.h"
 #include "player/editors/framebase/frame_messages.h"
 #include "player/model/core/element_container.h"
 #include "testing/pump_until.h"
@@ -63,6 +64,51 @@ TEST(TframMainForm, TypedSizeAndTransparencyReachTheArea) {
     EXPECT_EQ(rec.changeFile, 0);
     gauge->close();
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.Gauge() == nullptr; }));
+}
+
+// Left typed key by key for an area 64 wide on a 256 wide play window: "1", "19" are kept, "193"
+// would end past the edge, so the box shows 192, the operator is told which width does not fit and
+// the box is chosen again, so that the next keys replace the corrected value.
+TEST(TframMainForm, ALeftPastTheEdgeIsNamedAndTheBoxChosenAgain) {
+    kav::win::MessageWindow owner;
+    std::vector<kav::win::WParam> moved;
+    owner.Bind(WM_AREA_GEOMETRY, [&](kav::win::WParam w, kav::win::LParam) {
+        moved.push_back(w);
+        return kav::win::LResult{0};
+    });
+    TElementContainer area("text", 1, 0, "Program1", "{prog}", "Area1", 8, 8, 64, 32);
+    kav::win::ScriptedPrompter prompter;
+    FrameMainHost host;
+    host.playSize = [] { return QSize(256, 128); };
+    host.ownerWindow = [&] { return owner.handle(); };
+    host.prompter = &prompter;
+    TframMain form(std::move(host));
+    form.addcontent(&area, "text", "Program1", 0, 1);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    form.SpeStartX->setFocus();
+    form.SpeStartX->selectAll();
+    QTest::keyClicks(form.SpeStartX, "19");
+    EXPECT_EQ(area.StartX(), 19);
+    EXPECT_TRUE(prompter.asked().empty());
+    QTest::keyClicks(form.SpeStartX, "3");
+    EXPECT_EQ(form.SpeStartX->text(), "192");
+    EXPECT_EQ(area.StartX(), 192);
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].text,
+              "Left 193 does not fit: the area is 64 pixels wide and the screen 256, so Left is at most 192. "
+              "Reduce the area's width first to place it further right.");
+    EXPECT_EQ(prompter.asked()[0].icon, kav::win::PromptIcon::Warning);
+    EXPECT_TRUE(form.SpeStartX->hasFocus());
+    EXPECT_EQ(form.SpeStartX->selectedText(), "192");
+
+    QTest::keyClicks(form.SpeStartX, "50");
+    EXPECT_EQ(form.SpeStartX->text(), "50");
+    EXPECT_EQ(area.StartX(), 50);
+    EXPECT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(moved, (std::vector<kav::win::WParam>{1, 1, 1, 1, 1}));
 }
 
 }  // namespace

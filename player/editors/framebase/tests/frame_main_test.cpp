@@ -102,6 +102,48 @@ TEST_F(FrameMainTest, PositionsAreClampedToThePlayWindow) {
     }
 }
 
+// A position moved back from the far edge says which size does not fit from the typed one; a kept
+// position or one raised from below 0 says nothing.
+TEST_F(FrameMainTest, APositionMovedBackFromTheFarEdgeSaysWhy) {
+    struct Case {
+        bool xAxis;
+        int32_t extent;
+        QString typed;
+        QString note;
+    };
+    const Case cases[] = {
+        {true, 100, "250",
+         "Left 250 does not fit: the area is 100 pixels wide and the screen 320, so Left is at most 220. "
+         "Reduce the area's width first to place it further right."},
+        {true, 400, "10",
+         "Left 10 does not fit: the area is 400 pixels wide and the screen 320, so Left is at most 0. "
+         "Reduce the area's width first to place it further right."},
+        {false, 50, "111",
+         "Top 111 does not fit: the area is 50 pixels high and the screen 160, so Top is at most 110. "
+         "Reduce the area's height first to place it further down."},
+        {true, 100, "220", ""},  // ends on the far edge
+        {false, 50, "110", ""},
+        {true, 100, "-5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (c.xAxis)
+            area->SetWidth(c.extent);
+        else
+            area->SetHeight(c.extent);
+        if (c.xAxis)
+            frame->SpeStartXChange(c.typed);
+        else
+            frame->SpeStartYChange(c.typed);
+        EXPECT_EQ(frame->PositionNote(), c.note);
+    }
+    // The next change that is kept clears the note.
+    area->SetWidth(100);
+    frame->SpeStartXChange("250");
+    frame->SpeStartXChange("2");
+    EXPECT_EQ(frame->PositionNote(), "");
+}
+
 TEST_F(FrameMainTest, EmptyPositionWaitsForTheExitAndThenIsZero) {
     EXPECT_EQ(frame->SpeStartXChange(""), "");
     EXPECT_EQ(area->StartX(), 10);
@@ -192,6 +234,8 @@ TEST(FrameMainUnknownPlayWindow, OnlyTheEditRangeLimits) {
     EXPECT_EQ(frame.SpeStartXChange("300"), "300");
     EXPECT_EQ(frame.SpeWidthChange("900"), "900");
     EXPECT_EQ(frame.SpeWidthCommit("99999", true), "65536");
+    EXPECT_EQ(frame.SpeStartXChange("99999"), "0");  // the edits' range is no screen to name
+    EXPECT_EQ(frame.PositionNote(), "");
 }
 
 TEST(PopupPlacement, GaugeGoesBelowAboveOrLeftOfTheControl) {
