@@ -139,6 +139,7 @@ void BM_EncodeShare(benchmark::State& state) {
     const auto data = DataWithShare(kPhy1MaxDataLen, static_cast<int>(state.range(0)));
     TPhy1Packet packet;
     const int repeats = 16;
+    std::vector<uint8_t> wire;  // the last one the timed encode made
     bench::MeasureAgainstReference(
         state, bench::BenchClock::kThreadCpu,
         [&] {
@@ -150,11 +151,13 @@ void BM_EncodeShare(benchmark::State& state) {
         [&] {
             for (int i = 0; i < repeats; ++i) {
                 PackPhy1Frame(packet, data);
-                benchmark::DoNotOptimize(EscapeSerialFrame(packet.Frame()));
+                wire = EscapeSerialFrame(packet.Frame());
+                benchmark::DoNotOptimize(wire.data());
             }
         });
-    PackPhy1Frame(packet, data);
-    if (EscapeSerialFrame(packet.Frame()) != EscapeByteByByte(packet.Frame()))
+    TPhy1Packet expected;
+    PackPhy1Frame(expected, data);
+    if (wire != EscapeByteByByte(expected.Frame()))
         state.SkipWithError("the wire differs from the byte loop's");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats *
                             static_cast<int64_t>(packet.Frame().size()));
@@ -166,24 +169,26 @@ BENCHMARK(BM_EncodeShare)->DenseRange(0, 100, 10)->Arg(1)->Arg(2)->Arg(5)->Arg(1
 void BM_DecodeShare(benchmark::State& state) {
     const auto data = DataWithShare(kPhy1MaxDataLen, static_cast<int>(state.range(0)));
     TPhy1Packet sent;
+    sent.SetCommand(0x21);
     PackPhy1Frame(sent, data);
     const auto wire = EscapeSerialFrame(sent.Frame());
     const int repeats = 16;
     TPhy1Packet reply;
+    TPhy1Packet referenceReply;
     bench::MeasureAgainstReference(
         state, bench::BenchClock::kThreadCpu,
         [&] {
             for (int i = 0; i < repeats; ++i)
-                benchmark::DoNotOptimize(UnpackPhy1Frame(reply, UnescapeByteByByte(wire)));
+                benchmark::DoNotOptimize(UnpackPhy1Frame(referenceReply, UnescapeByteByByte(wire)));
         },
         [&] {
             for (int i = 0; i < repeats; ++i)
                 benchmark::DoNotOptimize(UnescapeSerialFrame(wire, reply));
         });
-    TPhy1Packet decoded;
-    if (UnescapeSerialFrame(wire, decoded) != Phy1LoadResult::kOk ||
-        decoded.Frame().size() != sent.Frame().size() ||
-        !std::equal(decoded.Data().begin(), decoded.Data().end(), data.begin(), data.end()))
+    // The reply the timed decode loaded last.
+    if (reply.Frame().size() != sent.Frame().size() ||
+        !std::equal(reply.Data().begin(), reply.Data().end(), data.begin(), data.end()) ||
+        reply.Command() != sent.Command())
         state.SkipWithError("the wire does not decode back to the frame");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats *
                             static_cast<int64_t>(sent.Frame().size()));

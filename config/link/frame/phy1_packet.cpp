@@ -89,34 +89,34 @@ uint8_t TPhy1Packet::Get_Crc() {
 }
 
 Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
-    Phy1LoadResult result = Phy1LoadResult::kOk;
-    if (bytes.size() < kPhy1MinFrameLen) {
-        result = Phy1LoadResult::kTooShort;
-    } else if (bytes.size() > kPhy1BufferSize) {
-        result = Phy1LoadResult::kTooLong;
-    } else if (XorBytes(bytes.first(bytes.size() - 1)) != bytes.back()) {
-        result = Phy1LoadResult::kBadCheck;
-    }
-    if (result != Phy1LoadResult::kOk) {
+    const auto fail = [this](Phy1LoadResult result) {
         FFrameLen = 0;
         FDataLen = 0;
         return result;
+    };
+    if (bytes.size() < kPhy1MinFrameLen) return fail(Phy1LoadResult::kTooShort);
+    if (bytes.size() > kPhy1BufferSize) return fail(Phy1LoadResult::kTooLong);
+    const std::size_t dataLen = bytes.size() - kPhy1MinFrameLen;
+    const auto* from = bytes.data();
+    const bool apart = (from + bytes.size() <= FFrame.data() || from >= FFrame.data() + FFrame.size()) &&
+                       (from + bytes.size() <= FData.data() || from >= FData.data() + FData.size());
+    if (apart) {
+        // The frame and its data part written in one pass over the bytes, which also gives the check:
+        // on a wrong check byte the packet is left without data as before, its fields untouched.
+        std::copy_n(from, kPhy1HeaderSize, FFrame.begin());
+        const uint8_t check = XorBytes(bytes.first(kPhy1HeaderSize)) ^
+                              CopyTwiceWithXor(bytes.subspan(kPhy1HeaderSize, dataLen),
+                                               FFrame.data() + kPhy1HeaderSize, FData.data());
+        if (check != bytes.back()) return fail(Phy1LoadResult::kBadCheck);
+        FFrame[bytes.size() - 1] = bytes.back();
+    } else {
+        // The bytes may be this packet's own frame: checked first, then moved, not copied.
+        if (XorBytes(bytes.first(bytes.size() - 1)) != bytes.back()) return fail(Phy1LoadResult::kBadCheck);
+        std::memmove(FFrame.data(), from, bytes.size());
+        std::copy_n(FFrame.begin() + kPhy1HeaderSize, dataLen, FData.begin());
     }
     FFrameLen = static_cast<uint16_t>(bytes.size());
-    FDataLen = static_cast<uint16_t>(bytes.size() - kPhy1MinFrameLen);
-    const auto* from = bytes.data();
-    const bool apart = from + bytes.size() <= FFrame.data() || from >= FFrame.data() + FFrame.size();
-    if (apart && (from + bytes.size() <= FData.data() || from >= FData.data() + FData.size())) {
-        // The frame and its data part written in one pass over the bytes.
-        std::copy_n(from, kPhy1HeaderSize, FFrame.begin());
-        CopyTwiceWithXor(bytes.subspan(kPhy1HeaderSize, FDataLen), FFrame.data() + kPhy1HeaderSize,
-                         FData.data());
-        FFrame[FFrameLen - 1] = bytes.back();
-    } else {
-        // The bytes may be this packet's own frame: move, do not copy.
-        std::memmove(FFrame.data(), from, bytes.size());
-        std::copy_n(FFrame.begin() + kPhy1HeaderSize, FDataLen, FData.begin());
-    }
+    FDataLen = static_cast<uint16_t>(dataLen);
     FCrc = FFrame[FFrameLen - 1];
     FDst_addr = GetLe16(FFrame, 0);
     FSrc_addr = GetLe16(FFrame, 2);
@@ -126,7 +126,7 @@ Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
     FReserved0 = FFrame[7];
     FReserved1 = FFrame[8];
     FCommand = FFrame[9];
-    return result;
+    return Phy1LoadResult::kOk;
 }
 
 uint8_t XorBytes(std::span<const uint8_t> bytes) {

@@ -201,14 +201,27 @@ constexpr std::array<uint64_t, 256> kGatherLanes = [] {
 }();
 
 #if defined(__x86_64__)
-// Writes the bytes of the lanes set in `mask` (eight lanes of `value` from lane `first`) to `o`, eight
+// Writes the bytes of the lanes set in `mask` (the eight lanes of `value`'s low half) to `o`, eight
 // bytes stored whole; returns the end of the kept ones.
-__attribute__((target("ssse3,popcnt"))) inline uint8_t* StoreGathered(__m128i value, int first, unsigned mask,
+__attribute__((target("ssse3,popcnt"))) inline uint8_t* StoreGathered(__m128i value, unsigned mask,
                                                                       uint8_t* o) {
-    const __m128i lanes = _mm_add_epi8(_mm_cvtsi64_si128(static_cast<long long>(kGatherLanes[mask])),
-                                       _mm_set1_epi8(static_cast<char>(first)));
+    const __m128i lanes = _mm_cvtsi64_si128(static_cast<long long>(kGatherLanes[mask]));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(value, lanes));
     return o + __builtin_popcount(mask);
+}
+
+// The same for both halves of `value`, the low one's lanes by the low eight bits of `mask`.
+__attribute__((target("ssse3,popcnt"))) inline uint8_t* StoreGatheredHalves(__m128i value, unsigned mask,
+                                                                            uint8_t* o) {
+    o = StoreGathered(value, mask & 0xFF, o);
+    return StoreGathered(_mm_unpackhi_epi64(value, value), (mask >> 8) & 0xFF, o);
+}
+
+// The constant as the compiler cannot see it: kept in its register through a loop, where the compiler
+// would otherwise make a broadcast constant again at each use.
+__attribute__((target("avx2"))) inline __m256i InRegister(__m256i v) {
+    asm("" : "+x"(v));
+    return v;
 }
 
 // For each mask of framing bytes among eight bytes: the lanes of the bytes' output pairs (each byte's
@@ -344,8 +357,7 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const 
         const __m128i value =
             _mm_or_si128(_mm_andnot_si128(_mm_or_si128(toStart, toEnd), block),
                          _mm_or_si128(_mm_and_si128(toStart, frameStart), _mm_and_si128(toEnd, frameEnd)));
-        out = StoreGathered(value, 0, kept & 0xFF, out);
-        out = StoreGathered(value, 8, kept >> 8, out);
+        out = StoreGatheredHalves(value, kept, out);
         carry = static_cast<uint16_t>(escapes >> (kBlock - 1));
         p += kBlock;
     }
@@ -359,23 +371,17 @@ __attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const u
                                                                          const uint8_t* stop,
                                                                          const uint8_t* end, uint8_t*& o) {
     constexpr std::ptrdiff_t kBlock = 32;
-    const __m256i frameStart = _mm256_set1_epi8(static_cast<char>(kFrameStart));
-    const __m256i frameEnd = _mm256_set1_epi8(static_cast<char>(kFrameEnd));
-    const __m256i escapeA = _mm256_set1_epi8(static_cast<char>(kEscapeA));
-    const __m256i escapeB = _mm256_set1_epi8(static_cast<char>(kEscapeB));
-    const __m256i one = _mm256_set1_epi8(1);
-    const __m256i two = _mm256_set1_epi8(2);
-    // An escape pair with second byte 02 stands for its escape byte with these bits flipped: A6 to A5,
-    // 5B to 5A.
-    const __m256i flipA = _mm256_set1_epi8(static_cast<char>(kEscapeA ^ kFrameStart));
-    const __m256i flipB = _mm256_set1_epi8(static_cast<char>(kEscapeB ^ kFrameEnd));
-    // The bytes a block of escape pairs keeps, and how each half gathers its eight to its front.
+    // Six constants, kept in registers with the block's own in the sixteen there are: made again in
+    // every pass, as the compiler would, they cost as much as the block's own work.
+    const __m256i frameStart = InRegister(_mm256_set1_epi8(static_cast<char>(kFrameStart)));
+    const __m256i frameEnd = InRegister(_mm256_set1_epi8(static_cast<char>(kFrameEnd)));
+    const __m256i escapeA = InRegister(_mm256_set1_epi8(static_cast<char>(kEscapeA)));
+    const __m256i escapeB = InRegister(_mm256_set1_epi8(static_cast<char>(kEscapeB)));
+    const __m256i one = InRegister(_mm256_set1_epi8(1));
+    const __m256i two = InRegister(_mm256_set1_epi8(2));
+    // The bytes a block of escape pairs keeps.
     constexpr uint32_t kEvenBytes = 0x55555555u;
     constexpr uint32_t kOddBytes = 0xAAAAAAAAu;
-    const __m256i evenLanes = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1, 0,
-                                               2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i oddLanes = _mm256_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1, 1, 3,
-                                              5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1);
     uint8_t* out = o;
     // Set when the byte at p is the second byte of an escape pair that the block before began (and
     // unescaped): the blocks go on 32 bytes at a time, whatever their bytes.
@@ -383,9 +389,8 @@ __attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const u
     while (p < stop && end - p > kBlock) {
         const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-        const __m256i isEscapeA = _mm256_cmpeq_epi8(block, escapeA);
-        const __m256i isEscapeB = _mm256_cmpeq_epi8(block, escapeB);
-        const __m256i isEscape = _mm256_or_si256(isEscapeA, isEscapeB);
+        const __m256i isEscape =
+            _mm256_or_si256(_mm256_cmpeq_epi8(block, escapeA), _mm256_cmpeq_epi8(block, escapeB));
         const auto escapes = static_cast<uint32_t>(_mm256_movemask_epi8(isEscape));
         if (EscapesAdjoin(escapes) || (carry & escapes) != 0) {
             p = UnescapeBlockByTokens(p + carry, kBlock - carry, out);
@@ -401,27 +406,36 @@ __attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const u
             _mm256_andnot_si256(goodPair, isEscape));
         const uint32_t kept =
             ~(static_cast<uint32_t>(_mm256_movemask_epi8(dropped)) | (escapes << 1) | carry);
-        const __m256i flip = _mm256_and_si256(
-            nextTwo, _mm256_or_si256(_mm256_and_si256(isEscapeA, flipA), _mm256_and_si256(isEscapeB, flipB)));
-        const __m256i value = _mm256_xor_si256(block, flip);
+        // An escape pair with second byte 02 stands for its escape byte less one: A6 for A5, 5B for 5A
+        // (the compare's all-ones byte added is one taken away).
+        const __m256i value = _mm256_add_epi8(block, _mm256_and_si256(nextTwo, isEscape));
         carry = escapes >> (kBlock - 1);
+        p += kBlock;
+        if (kept == ~uint32_t{0}) {
+            // No escape and no delimiter: the block as it is.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), value);
+            out += kBlock;
+            continue;
+        }
         if (kept == kEvenBytes || kept == kOddBytes) {
             // Escape pairs only, one after another (every byte framed): every other byte is kept, the
             // same sixteen of every such block.
-            const __m256i halves = _mm256_shuffle_epi8(value, kept == kEvenBytes ? evenLanes : oddLanes);
+            const __m256i lanes =
+                kept == kEvenBytes
+                    ? _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1, 0, 2, 4, 6,
+                                       8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1)
+                    : _mm256_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1, 1, 3, 5, 7,
+                                       9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1);
+            const __m256i halves = _mm256_shuffle_epi8(value, lanes);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                              _mm256_castsi256_si128(_mm256_permute4x64_epi64(halves, 0x08)));
             out += 16;
-            p += kBlock;
             continue;
         }
         const __m128i low = _mm256_castsi256_si128(value);
         const __m128i high = _mm256_extracti128_si256(value, 1);
-        out = StoreGathered(low, 0, kept & 0xFF, out);
-        out = StoreGathered(low, 8, (kept >> 8) & 0xFF, out);
-        out = StoreGathered(high, 0, (kept >> 16) & 0xFF, out);
-        out = StoreGathered(high, 8, kept >> 24, out);
-        p += kBlock;
+        out = StoreGatheredHalves(low, kept & 0xFFFF, out);
+        out = StoreGatheredHalves(high, kept >> 16, out);
     }
     p += carry;
     _mm256_zeroupper();

@@ -147,6 +147,16 @@ std::vector<uint8_t> Corrupted() {
     return v;
 }
 
+// A long reply whose fault lies deep in its data, where the check is taken with the copy of the data.
+std::vector<uint8_t> CorruptedInLongData() {
+    std::vector<uint8_t> data(200);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7);
+    auto v = ValidReply(data);
+    v[kPhy1HeaderSize + 150] ^= 0x40;
+    return v;
+}
+
 std::vector<uint8_t> TooLong() {
     std::vector<uint8_t> v(kPhy1BufferSize + 1, 0);
     return v;
@@ -158,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLoadCase{"Empty", {}, Phy1LoadResult::kTooShort},
         BadLoadCase{"TenBytes", {0x10, 0xF0, 0, 0xF0, 0x10, 9, 0, 0, 0, 0x21}, Phy1LoadResult::kTooShort},
         BadLoadCase{"BadCheckByte", Corrupted(), Phy1LoadResult::kBadCheck},
+        BadLoadCase{"BadByteDeepInData", CorruptedInLongData(), Phy1LoadResult::kBadCheck},
         BadLoadCase{"LongerThanBuffer", TooLong(), Phy1LoadResult::kTooLong}),
     [](const auto& info) { return std::string(info.param.name); });
 
