@@ -15,6 +15,10 @@
 // with a pulled cable. The product's sockets then hand nothing over (the link is asked first), so their
 // rows show what building the queue costs and the production row next to nothing; the library's write
 // per packet still offers every packet; the lent-pages ring never gets its slots back.
+//
+// The table fails unless the work it measures happened: with the peer up every method that sends put
+// each round's packets on the link, with it down the sending end lost its carrier, nothing reached the
+// link and the production transport saw its link down.
 #include <benchmark/benchmark.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
@@ -32,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gigabit/link_counters.h"
 #include "bench/reference_ratio.h"
 #include "common/pcap/packet_socket.h"
 #include "common/pcap/pcap_api.h"
@@ -268,12 +273,14 @@ class BenchRing {
 };
 
 struct Method {
-    Method(std::string name, std::function<void()> send, const BenchRing* ring = nullptr)
-        : name(std::move(name)), send(std::move(send)), ring(ring) {}
+    Method(std::string name, std::function<void()> send, const BenchRing* ring = nullptr, bool sends = true)
+        : name(std::move(name)), send(std::move(send)), ring(ring), sends(sends) {}
     std::string name;
     std::function<void()> send;
     const BenchRing* ring;   // the bench's own ring the method sends through, if any
+    bool sends;              // whether the method hands the cycle to the link
     std::vector<double> ms;  // CPU time of each measured round
+    long long sent = 0;      // packets the link sent during the method's measured rounds
 };
 
 double Median(std::vector<double> values) {
@@ -288,6 +295,7 @@ struct SendLink {
     Veth veth;
     std::string ns;
     std::string link;
+    bool peerDown = false;
     const char* skipReason = nullptr;
 };
 
@@ -298,6 +306,7 @@ SendLink MakeSendLink(bool peerDown) {
     if (out.skipReason != nullptr) return out;
     out.ns = out.veth.namespaces->sender();
     out.link = out.veth.namespaces->senderLink();
+    out.peerDown = peerDown;
     if (peerDown && kav::testing::RunQuietly("ip -n " + out.veth.namespaces->receiver() + " link set " +
                                              out.veth.namespaces->receiverLink() + " down") != 0)
         out.skipReason = "could not take the peer end down";
@@ -347,6 +356,12 @@ void BM_SendMethods(benchmark::State& state) {
         lentPages = std::make_unique<BenchRing>(link, false, queue);
         floor = std::make_unique<BenchRing>(link, true, queue);
     });
+    // With its peer down the sending end must have lost its carrier, or the rows would measure a link
+    // that still takes the frames.
+    if (sendLink.peerDown && !kav::testing::NamespacePair::WaitDown(sendLink.ns, link)) {
+        state.SkipWithError("the sending end kept its carrier with its peer down");
+        return;
+    }
     const bool allOpen =
         adapter.isOpen() && transport.IsOpen() && lentPages->ok() && floor->ok() &&
         std::all_of(sockets.begin(), sockets.end(), [](const auto& s) { return s.isOpen(); });
@@ -375,7 +390,7 @@ void BM_SendMethods(benchmark::State& state) {
         lentPages.get());
     methods.emplace_back("tx ring, qdisc bypass, built in ring (now)",
                          [&] { SendCycle(transport, queue, plan); });
-    methods.emplace_back("build only, no send", build);
+    methods.emplace_back("build only, no send", build, nullptr, false);
     methods.emplace_back(
         "kernel floor: prefilled ring, one call", [&] { floor->Resend(); }, floor.get());
 
@@ -383,12 +398,34 @@ void BM_SendMethods(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 0; round <= kRounds; ++round) {
             for (Method& method : methods) {
+                // The link's counter is read outside the measured time.
+                const long long before = SentPackets(sendLink.ns, link);
                 const double start = bench::ClockSeconds(bench::BenchClock::kProcessCpu);
                 method.send();
                 const double ms = (bench::ClockSeconds(bench::BenchClock::kProcessCpu) - start) * 1e3;
-                if (round > 0) method.ms.push_back(ms);  // round 0 warms every path up
+                if (round == 0) continue;  // round 0 warms every path up
+                method.ms.push_back(ms);
+                method.sent += SentPackets(sendLink.ns, link) - before;
             }
         }
+    }
+    // The measured work happened: with the peer up every method that sends put each round's packets
+    // on the link (the link's own few packets, neighbour discovery, may come between them); with it
+    // down none reached it, and the production transport knew its link was down.
+    const auto cycles = static_cast<long long>(kRounds) * static_cast<long long>(queue.packetCount());
+    for (const Method& method : methods) {
+        const bool stuck = method.ring != nullptr && method.ring->stuck();
+        const long long expected = method.sends && !sendLink.peerDown && !stuck ? cycles : 0;
+        if (method.sent < expected || method.sent > expected + 16) {
+            std::fprintf(stderr, "%s: %lld packets on the link, expected %lld\n", method.name.c_str(),
+                         method.sent, expected);
+            state.SkipWithError("a method's packets did not reach the link as they should");
+            return;
+        }
+    }
+    if (sendLink.peerDown == transport.LinkUp()) {
+        state.SkipWithError("the production transport did not see the link's state");
+        return;
     }
     const double reference = Median(methods.front().ms);
     std::printf("\n%-44s %8s %8s %8s   (%s, %zu packets, CPU ms per frame, %d rounds)\n", "method", "min",

@@ -20,12 +20,11 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/gigabit/link_counters.h"
 #include "bench/reference_ratio.h"
 #include "common/pcap/pcap_api.h"
 #include "platform/d3d/surface.h"
@@ -41,29 +40,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-// Packets the link has sent, read in its namespace; -1 when it cannot be read.
-long long SentPackets(const std::string& ns, const std::string& link) {
-    long long packets = -1;
-    kav::testing::InNamespace(ns, [&] {
-        std::ifstream dev("/proc/thread-self/net/dev");
-        std::string line;
-        while (std::getline(dev, line)) {
-            const auto colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            std::string name = line.substr(0, colon);
-            name.erase(0, name.find_first_not_of(' '));
-            if (name != link) continue;
-            std::istringstream fields(line.substr(colon + 1));
-            long long value = 0;
-            // Receive: bytes, packets, errs, drop, fifo, frame, compressed, multicast; then transmit.
-            for (int i = 0; i < 9 && fields >> value; ++i) {
-            }
-            fields >> packets;
-        }
-    });
-    return packets;
-}
 
 // Draws a picture into the render target, as the renderer does each frame (`frame` moves it on).
 void DrawPicture(kav::d3d::Surface& surface, int frame) {
