@@ -1,10 +1,23 @@
 #include "player/video/video/fx_playback.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kav::playcontrol {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Pictures decoded ahead hold at most about this much memory (a few full-HD pictures, one 4K picture).
+constexpr size_t kAheadBytes = size_t{20} << 20;
+constexpr size_t kMostAhead = 6;
+
+}  // namespace
+
+size_t TFXPlayer::Playback::PicturesAheadFor(size_t bytes) {
+    return bytes == 0 ? 1 : std::clamp<size_t>(kAheadBytes / bytes, 1, kMostAhead);
+}
 
 TFXPlayer::Playback::Playback(TFXPlayer& player, Media& media, std::stop_token stop)
     : player_(player),
@@ -15,20 +28,50 @@ TFXPlayer::Playback::Playback(TFXPlayer& player, Media& media, std::stop_token s
       frame_(av_frame_alloc()) {}
 
 void TFXPlayer::Playback::Run() {
+    kav::win::Clock& clock = player_.clock_;
     while (!stop_.stop_requested()) {
         if (TakeControl()) continue;
         SetSound(false);
+        if (!waiting_.empty() && (inputEnded_ || ShowBeforeDecoding())) {
+            ShowOldest();
+            continue;
+        }
         if (inputEnded_) {
             Finish();
             continue;
         }
+        const auto started = clock.Steady();
         const Read read = ReadPacket();
         if (read == Read::Stopped) break;
         if (read == Read::Consumed) continue;
+        const size_t before = waiting_.size();
         DecodePictures();
+        if (waiting_.size() > before) {
+            decodeTime_ = std::max<kav::win::Clock::Duration>(clock.Steady() - started, decodeTime_ * 7 / 8);
+        }
+        if (ahead_ > 0 && waiting_.size() >= ahead_) filling_ = false;
         if (read == Read::End) inputEnded_ = true;
     }
+    waiting_.clear();
     SetSound(true);
+}
+
+bool TFXPlayer::Playback::ShowBeforeDecoding() {
+    if (!filling_) return true;
+    std::lock_guard lock(player_.control_);
+    // Twice the last decodes' time, as the next picture may take longer than those before it.
+    return UntilDue(waiting_.front().pts) <= 2 * decodeTime_;
+}
+
+bool TFXPlayer::Playback::ShowOldest() {
+    Waiting oldest = std::move(waiting_.front());
+    waiting_.pop_front();
+    // Once down to one, the next ones are decoded back to back.
+    if (waiting_.size() <= 1) filling_ = true;
+    if (Present(*oldest.picture, oldest.pts)) return true;
+    waiting_.clear();
+    filling_ = true;
+    return false;
 }
 
 bool TFXPlayer::Playback::TakeControl() {
@@ -39,6 +82,8 @@ bool TFXPlayer::Playback::TakeControl() {
         player_.seekPending_ = false;
         lock.unlock();
         media_.SeekTo(target, backward);
+        waiting_.clear();
+        filling_ = true;
         inputEnded_ = false;
         dropBefore_ = target;
         anchored_ = false;
@@ -84,11 +129,22 @@ void TFXPlayer::Playback::DecodeSound() {
 }
 
 void TFXPlayer::Playback::DecodePictures() {
-    bool showing = true;
-    while (showing && avcodec_receive_frame(media_.video.get(), frame_.get()) == 0) {
+    while (avcodec_receive_frame(media_.video.get(), frame_.get()) == 0) {
         const int64_t pts = media_.PtsOf(*frame_, media_.videoStream);
         media_.Convert(player_.VideoFilters, frame_.get(), [&](const AVFrame& picture) {
-            if (showing) showing = Present(picture, pts);
+            // The picture's buffers are counted: the decoder and the converter take others meanwhile.
+            FramePtr held(av_frame_clone(&picture));
+            if (!held) return;
+            if (ahead_ == 0) {
+                size_t bytes = 0;
+                for (int plane = 0; plane < 3 && picture.data[plane] != nullptr; ++plane) {
+                    const int rows = plane == 0 ? picture.height : (picture.height + 1) / 2;
+                    bytes +=
+                        static_cast<size_t>(std::abs(picture.linesize[plane])) * static_cast<size_t>(rows);
+                }
+                ahead_ = PicturesAheadFor(bytes);
+            }
+            waiting_.push_back(Waiting{std::move(held), pts});
         });
         av_frame_unref(frame_.get());
     }
@@ -106,6 +162,22 @@ bool TFXPlayer::Playback::Present(const AVFrame& picture, int64_t pts) {
     return true;
 }
 
+kav::win::Clock::Duration TFXPlayer::Playback::UntilDue(int64_t pts) {
+    if (!anchored_ || pts < 0) return {};
+    const auto now = player_.clock_.Steady();
+    kav::win::Clock::Duration wait{};
+    const bool followSound = player_.SyncType == stAudio && media_.sound.IsOpen();
+    if (const auto heard = followSound ? media_.AudioClock() : std::nullopt) {
+        // The picture follows the sound; its own time continues from there if the sound stops.
+        anchor_ = now;
+        anchorPts_ = *heard;
+        wait = std::chrono::microseconds(pts - *heard);
+    } else {
+        wait = anchor_ + std::chrono::microseconds(pts - anchorPts_) - now;
+    }
+    return std::max(wait, kav::win::Clock::Duration::zero());
+}
+
 bool TFXPlayer::Playback::WaitUntilDue(int64_t pts) {
     kav::win::Clock& clock = player_.clock_;
     std::unique_lock lock(player_.control_);
@@ -114,18 +186,8 @@ bool TFXPlayer::Playback::WaitUntilDue(int64_t pts) {
         anchor_ = clock.Steady();
         anchorPts_ = pts;
     }
-    const bool followSound = player_.SyncType == stAudio && media_.sound.IsOpen();
     while (!stop_.stop_requested() && !player_.seekPending_ && !player_.paused_) {
-        const auto now = clock.Steady();
-        kav::win::Clock::Duration wait{};
-        if (const auto heard = followSound ? media_.AudioClock() : std::nullopt) {
-            // The picture follows the sound; its own time continues from there if the sound stops.
-            anchor_ = now;
-            anchorPts_ = *heard;
-            wait = std::chrono::microseconds(pts - *heard);
-        } else {
-            wait = anchor_ + std::chrono::microseconds(pts - anchorPts_) - now;
-        }
+        const kav::win::Clock::Duration wait = UntilDue(pts);
         if (wait <= kav::win::Clock::Duration::zero()) break;
         lock.unlock();
         clock.SleepFor(std::min<kav::win::Clock::Duration>(wait, 20ms), stop_);

@@ -12,11 +12,15 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "player/foundation/settings/settings_store.h"
+#include "player/video/video/fx_player.h"
 #include "player/video/video/video_texture.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
@@ -455,6 +459,47 @@ TEST_F(VideoClipTest, ShownPixelsAreTheClipsColours) {
     const auto pixels = Pixels(texture.videotexture());
     check([&](int x, int y) { return pixels[static_cast<size_t>(y) * kW + x]; }, "texture");
     texture.StopMovie();
+}
+
+// Pictures are handed on in order, each at its own time on the clock, however many are decoded before
+// they are due: after a seek none from before its target comes, and after a pause the next one comes at
+// the resume, the rest at their times from there.
+TEST_F(VideoClipTest, PicturesComeInOrderAtTheirTimesAcrossASeekAndAPause) {
+    using std::chrono::microseconds;
+    TFXPlayer player(clock_);
+    std::mutex lock;
+    std::vector<std::pair<int64_t, microseconds>> shown;  // guarded by lock: pts and clock time
+    std::atomic<bool> ended{false};
+    player.OnState = [&](TPlayState state) {
+        if (state == psEnd) ended = true;
+    };
+    player.OnFrameHook = [&](const TFXPicture&, int32_t, int32_t, int32_t, int64_t pts) {
+        std::lock_guard guard(lock);
+        shown.emplace_back(pts, std::chrono::duration_cast<microseconds>(clock_.Steady().time_since_epoch()));
+        if (shown.size() == 6) player.Seek(2000000, sfBackward);
+        if (shown.size() == 8) player.Pause();
+    };
+    // Ten pictures a second for 2.5 seconds.
+    ASSERT_TRUE(player.TryOpen(File("two-seconds.mp4"), false));
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard guard(lock);
+        return shown.size() == 8 && player.Paused();
+    }));
+    clock_.Advance(5s);
+    player.Pause();
+    ASSERT_TRUE(Eventually([&] { return ended.load(); }));
+    player.Stop(true);
+    // pts and time after the first picture, in milliseconds.
+    const std::vector<std::pair<int64_t, int64_t>> expected = {
+        {0, 0},      {100, 100},  {200, 200},   {300, 300},   {400, 400},   {500, 500},
+        {2000, 500}, {2100, 600}, {2200, 5600}, {2300, 5700}, {2400, 5800},
+    };
+    std::lock_guard guard(lock);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first / 1000, expected[i].first) << "picture " << i;
+        EXPECT_EQ((shown[i].second - shown[0].second).count() / 1000, expected[i].second) << "picture " << i;
+    }
 }
 
 TEST_F(VideoClipTest, StreamThatChangesSizeIsRescaledToTheOpenedSize) {
