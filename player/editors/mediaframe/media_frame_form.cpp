@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/datetimebox/date_time_box.h"
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
@@ -321,7 +322,12 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
     ShowView();
 }
 
-TframFile::~TframFile() = default;
+TframFile::~TframFile() {
+    // A box that has the focus as the frame goes finishes its editing (a time cut's editingFinished)
+    // once the frame's parts are gone: its last signals do not reach the frame.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TframFile::BuildPages(QWidget* parent) {
     for (int i = 0; i < kPageCount; ++i) {
@@ -421,6 +427,7 @@ void TframFile::BuildPages(QWidget* parent) {
         // left to right in every language. Set before the format is parsed.
         dtp_durationurl->setLayoutDirection(Qt::LeftToRight);
         dtp_durationurl->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        kav::common::TakeTypedDigits(dtp_durationurl);
         form->addRow(Caption(nullptr, "Duration"), dtp_durationurl);
         Edit7 = ReadOnly(page, "Edit7");
         form->addRow(Caption(nullptr, "Resolution"), Edit7);
@@ -471,6 +478,7 @@ void TframFile::BuildVideoPanel(QWidget* parent) {
     for (QTimeEdit* edit : {dtp_starttime, dtp_endtime}) {
         edit->setLayoutDirection(Qt::LeftToRight);  // not mirrored, like every time edit
         edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
+        kav::common::TakeTypedDigits(edit);
     }
     auto* times = new QHBoxLayout;
     times->addWidget(dtp_starttime);
@@ -676,7 +684,8 @@ void TframFile::addcontent(kav::model::TElementContainer* area, std::string pare
 
 void TframFile::OnPreviewProgress(int64_t position, int64_t duration) {
     frame_.OnPreviewProgress(position, duration);
-    ShowVideoView();
+    // Only the place: a time cut or picture cut being typed meanwhile stays as typed.
+    ShowProgress();
 }
 
 void TframFile::ImportProgress(int done, int total) {
@@ -807,8 +816,7 @@ void TframFile::ShowVideoView() {
     Edit2->setText(Q(v.duration));
     Edit3->setText(Q(v.resolution));
     chb_loopmedia->setChecked(v.loop);
-    TkBar_Video->setValue(v.position);
-    Edit11->setText(Q(v.time));
+    ShowProgress();
     Image2->setText(Q(_(v.elapsed ? "Progress" : N_("Rest"))));
     Edt_volue->setValue(v.volume);
     TkBar_Volume->setValue(v.volume);
@@ -833,6 +841,15 @@ void TframFile::ShowVideoView() {
     Edit7->setText(Q(v.resolution));
     Edt_mediaurlvolue->setValue(v.volume);
     showing_ = false;
+}
+
+void TframFile::ShowProgress() {
+    const VideoView& v = frame_.View().video;
+    const bool nested = showing_;
+    showing_ = true;
+    TkBar_Video->setValue(v.position);
+    Edit11->setText(Q(v.time));
+    showing_ = nested;
 }
 
 }  // namespace kav::editors::mediaframe

@@ -178,6 +178,8 @@ class TframFile : public QWidget {
     void ConnectVideo();
     void ShowView();
     void ShowVideoView();
+    // The playing preview's place: the position bar and the time beside it.
+    void ShowProgress();
     void Act(const std::function<void()>& action);
     void ImportProgress(int done, int total);
     void OpenStreamDialog(const StreamDialogRequest& request);

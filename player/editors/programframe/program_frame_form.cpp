@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include "common/datetimebox/date_time_box.h"
 #include "common/formgroup/form_group.h"
 #include "platform/win/gettext.h"
 #include "player/editors/framebase/texture/texture_picker.h"
@@ -126,6 +127,13 @@ TFramPlay::TFramPlay(ProgramFrameHost host, ProgramFrameDialogs dialogs, QWidget
     ShowView();
 }
 
+TFramPlay::~TFramPlay() {
+    // A box that has the focus as the frame goes finishes its editing (a spin box's value counts on
+    // leaving it) once the frame's parts are gone: its last signals do not reach the frame.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void TFramPlay::Build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -193,6 +201,7 @@ void TFramPlay::BuildScheduleGroup(FormGroup group) {
         // dates and times read left to right in every language. Set before the format is parsed.
         edit->setLayoutDirection(Qt::LeftToRight);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        kav::common::TakeTypedDigits(edit);
     }
     group.Row(chkDate, range(dtStart, dtEnd));
     chkTime = check("chkTime", "Time range");
@@ -201,6 +210,7 @@ void TFramPlay::BuildScheduleGroup(FormGroup group) {
     for (QTimeEdit* edit : {tmStart, tmEnd}) {
         edit->setLayoutDirection(Qt::LeftToRight);  // 10:01:36, never 36:01:10
         edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        kav::common::TakeTypedDigits(edit);
     }
     group.Row(chkTime, range(tmStart, tmEnd));
     chkWeek = check("chkWeek", "Weekdays");

@@ -46,6 +46,7 @@ struct ProgramFrameDialogs {
 class TFramPlay : public QWidget {
   public:
     TFramPlay(ProgramFrameHost host, ProgramFrameDialogs dialogs = {}, QWidget* parent = nullptr);
+    ~TFramPlay() override;
 
     ProgramFrame& frame() { return frame_; }
     // Binds the page and fills the controls.

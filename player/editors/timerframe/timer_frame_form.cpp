@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/datetimebox/date_time_box.h"
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/framebase/play_item_form.h"
@@ -59,6 +60,7 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
     dtpDate->setLayoutDirection(Qt::LeftToRight);
     dtpDate->setDisplayFormat(QString::fromLatin1(kTargetFormat));
     dtpDate->setCalendarPopup(true);
+    kav::common::TakeTypedDigits(dtpDate);
     form->addRow(elementframe::Caption(this, "Target Time"), dtpDate);
     cbFont = elementframe::FontNameCombo(this, "cbFont");
     form->addRow(elementframe::Caption(this, "Font Name"), cbFont);
@@ -193,6 +195,13 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
             [this](bool on) { frame_.OptionCheck(TimerOption::Accumulate, on); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { frame_.FormatButton(); });
     ShowView();
+}
+
+TframTimer::~TframTimer() {
+    // A box that has the focus as the frame goes finishes its editing (the font size's
+    // editingFinished) once the frame's parts are gone: its last signals do not reach the frame.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TframTimer::Entered(const std::function<void()>& handler) {

@@ -24,6 +24,7 @@ class TframTimer : public QWidget {
   public:
     TframTimer(kav::editors::framebase::FrameMainHost base, kav::editors::elementframe::DatetimePlay preview,
                QWidget* parent = nullptr);
+    ~TframTimer() override;
 
     // Binds a "timer" area (the main window calls this on every selection of one).
     void addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "common/datetimebox/date_time_box.h"
 #include "config/link/guard/link_guard.h"
 #include "config/videoproc/ui/scheduledialog/schedule_dialog.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
@@ -126,10 +127,12 @@ TFQIV_Schedule::TFQIV_Schedule(TScheduleEnvironment environment, QWidget* parent
     // (12/18/2026 as 18/12/2026), and the order is fixed when the format is set.
     rzdtmpckr_Task_Single_Date->setLayoutDirection(Qt::LeftToRight);
     rzdtmpckr_Task_Single_Date->setDisplayFormat("yyyy/MM/dd");
+    kav::common::TakeTypedDigits(rzdtmpckr_Task_Single_Date);
     form->addRow(Tr("Date"), rzdtmpckr_Task_Single_Date);
     rzdtmpckr_Task_Single_Time = Named(new QTimeEdit(rzpnl_Schedule_Task), "rzdtmpckr_Task_Single_Time");
     rzdtmpckr_Task_Single_Time->setLayoutDirection(Qt::LeftToRight);
     rzdtmpckr_Task_Single_Time->setDisplayFormat("HH:mm:ss");
+    kav::common::TakeTypedDigits(rzdtmpckr_Task_Single_Time);
     form->addRow(Tr("Time"), rzdtmpckr_Task_Single_Time);
     rzpnl_Task_Cycle_Week = Named(new QWidget(rzpnl_Schedule_Task), "rzpnl_Task_Cycle_Week");
     auto* week = new QHBoxLayout(rzpnl_Task_Cycle_Week);

@@ -22,6 +22,7 @@
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
+#include "testing/typed_into_box.h"
 
 namespace kav::editors::mediaframe {
 namespace {
@@ -215,6 +216,63 @@ TEST(TframFileForm, PictureCutTypedAndStepped) {
     QTest::keyClick(frame.edt_y, Qt::Key_Up);
     EXPECT_EQ(video.FFileCrop_y, 1);
     EXPECT_EQ(frame.edt_y->value(), 1);
+}
+
+// The time cut of a four-minute video takes digits typed after a click into a part, counted with
+// Enter; the playing preview's progress meanwhile leaves the half-typed box as it stands. Each case
+// starts with "Time Cut" ticked and the end typed as 0:04:00.
+TEST(TframFileForm, TimeCutTypedWhileThePreviewPlays) {
+    const struct {
+        const char* box;
+        int pos;            // the first character of the part clicked in "0:00:00" or "0:04:00"
+        const char* first;  // typed before the progress comes in
+        const char* rest;   // and after
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"dtp_starttime", 2, "01", "30", "00:01:30", "00:04:00"},
+        {"dtp_endtime", 2, "02", "45", "00:00:00", "00:02:45"},
+        {"dtp_endtime", 5, "1", "5", "00:00:00", "00:04:00"},  // 0:04:15 lies after the video's end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.first + c.rest);
+        MediaArea m("video");
+        m.wiring.probe = [](const std::filesystem::path&, int32_t, int32_t,
+                            kav::foundation::Out_mediaInfo& info) {
+            info.width = 320;
+            info.height = 180;
+            info.duration = 240'000'000;
+            QImage frame(320, 180, QImage::Format_RGB32);
+            frame.fill(Qt::blue);
+            return frame;
+        };
+        TframFile frame(m.prompter, std::move(m.wiring));
+        frame.addcontent(&m.area, "Program1", 0, 1);
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        frame.chooseFiles = [&] { return std::vector<std::filesystem::path>{m.files.video}; };
+        QTest::mouseClick(frame.sbtnAdd, Qt::LeftButton);
+        ASSERT_EQ(m.area.ElementList.size(), 1U);
+        auto& video = dynamic_cast<TMPicText&>(*m.area.ElementList[0].element);
+        QTest::mouseClick(frame.Chb_timerange, Qt::LeftButton, {},
+                          QPoint(8, frame.Chb_timerange->height() / 2));
+        ASSERT_TRUE(video.Fvideorange);
+        kav::testing::TypeIntoBox(frame.dtp_endtime, 2, QStringLiteral("04"), true);
+        ASSERT_EQ(video.FVideoend, "00:04:00");
+
+        auto* box = frame.findChild<QTimeEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        frame.Edt_volue->setFocus();
+        kav::testing::TypeIntoBox(box, c.pos, QString::fromLatin1(c.first));
+        frame.OnPreviewProgress(5'000'000, 240'000'000);
+        QTest::keyClicks(box, QString::fromLatin1(c.rest));
+        QTest::keyClick(box, Qt::Key_Enter);
+        EXPECT_EQ(video.FVideostart, c.start);
+        EXPECT_EQ(video.FVideoend, c.end);
+        EXPECT_EQ(frame.dtp_starttime->time(), QTime::fromString(QString::fromLatin1(c.start), "HH:mm:ss"));
+        EXPECT_EQ(frame.dtp_endtime->time(), QTime::fromString(QString::fromLatin1(c.end), "HH:mm:ss"));
+    }
 }
 
 // A text file whose font is not installed shows "Tahoma" in the font box, also where "Tahoma" is missing

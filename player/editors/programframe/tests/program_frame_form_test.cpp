@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "player/editors/framebase/texture/texture_picker_form.h"
 #include "player/model/core/play_page.h"
+#include "testing/typed_into_box.h"
 
 namespace kav::editors::programframe {
 namespace {
@@ -114,6 +116,58 @@ TEST(ProgramFrameFormTest, EditsReachThePage) {
     if (const char* shot = std::getenv("KAV_FRAME_SHOT")) {
         form.addcontent(&page);
         form.grab().save(QString::fromLocal8Bit(shot));
+    }
+}
+
+// The schedule's dates and times take digits typed after a click into a part (year, day, hour ...):
+// the digits replace the part and run on into the next, and the page has the value typed. Each box
+// starts from 2026-12-28 to 2027-01-05, 10:00:00 to 20:00:00, and another box has the focus.
+TEST(ProgramFrameFormTest, DatesAndTimesTypedAfterAClickReachThePage) {
+    struct Ymd {
+        int y, m, d;
+    };
+    const struct {
+        const char* box;
+        int pos;  // the first character of the part clicked
+        const char* keys;
+        Ymd start, end;  // the page's dates after the typing
+        QTime from, to;  // and its times
+    } cases[] = {
+        {"tmStart", 0, "0815", {2026, 12, 28}, {2027, 1, 5}, QTime(8, 15, 0), QTime(20, 0, 0)},
+        {"tmEnd", 0, "233005", {2026, 12, 28}, {2027, 1, 5}, QTime(10, 0, 0), QTime(23, 30, 5)},
+        {"tmEnd", 3, "45", {2026, 12, 28}, {2027, 1, 5}, QTime(10, 0, 0), QTime(20, 45, 0)},
+        {"dtStart", 8, "01", {2026, 12, 1}, {2027, 1, 5}, QTime(10, 0, 0), QTime(20, 0, 0)},
+        {"dtEnd", 0, "20300215", {2026, 12, 28}, {2030, 2, 15}, QTime(10, 0, 0), QTime(20, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.keys);
+        TPlayD3DBillList page("Program Page-1", 1);
+        TFramPlay form({[](const std::function<void()>& edit, bool) { edit(); }}, {});
+        form.resize(420, 800);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.addcontent(&page);
+        QTest::mouseClick(form.chkDate, Qt::LeftButton, {}, QPoint(5, form.chkDate->height() / 2));
+        QTest::mouseClick(form.chkTime, Qt::LeftButton, {}, QPoint(5, form.chkTime->height() / 2));
+        form.dtEnd->setDate(QDate(2027, 1, 5));
+        form.dtStart->setDate(QDate(2026, 12, 28));
+        form.tmEnd->setTime(QTime(20, 0, 0));
+        form.tmStart->setTime(QTime(10, 0, 0));
+        form.spPlayTimes->setFocus();
+        auto* box = form.findChild<QDateTimeEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        kav::testing::TypeIntoBox(box, c.pos, QString::fromLatin1(c.keys));
+        EXPECT_EQ(page.fyear_Period_startyear, c.start.y);
+        EXPECT_EQ(page.fyear_Period_startmonth, c.start.m);
+        EXPECT_EQ(page.fyear_Period_startday, c.start.d);
+        EXPECT_EQ(page.fyear_Period_endyear, c.end.y);
+        EXPECT_EQ(page.fyear_Period_endmonth, c.end.m);
+        EXPECT_EQ(page.fyear_Period_endday, c.end.d);
+        EXPECT_EQ(QTime(page.ftime_Period_startHour, page.ftime_Period_startmin, page.ftime_Period_startsec),
+                  c.from);
+        EXPECT_EQ(QTime(page.ftime_Period_endHour, page.ftime_Period_endmin, page.ftime_Period_endsec), c.to);
+        EXPECT_TRUE(form.lblScheduleFault->text().isEmpty()) << form.lblScheduleFault->text().toStdString();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "config/link/guard/link_guard.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
+#include "testing/typed_into_box.h"
 #include "testing/wait_until.h"
 
 namespace kav::vp {
@@ -90,6 +91,36 @@ TEST(ScheduleFormTest, OpensStoresATaskAndSendsTheList) {
     // The request did not succeed: the list stays as it was.
     EXPECT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
     EXPECT_EQ(form.advstrngrd_Schedule_TaskList->rowCount(), 2);
+    form.close();
+    worker.TerminateThread();
+}
+
+// A new task's date and time take digits typed after a click into the year and the hour: each part
+// typed runs on into the next, and OK stores the moment typed, 2027/03/04 08:30:00 (day 46450 after
+// 1899/12/30, and 8.5 of its 24 hours).
+TEST(ScheduleFormTest, DateAndTimeTypedAfterAClickAreStored) {
+    win::ManualClock clock;
+    win::ScriptedPrompter prompter;
+    link::TLinkGuard guard(clock, &prompter);
+    link::TCommunication global;
+    link::TCommunicateThread worker(guard, global);
+    cfg::Tqiv qiv;
+    TQIVSharedState shared;
+    TFQIV_Schedule form(TScheduleEnvironment{guard, global, &worker, qiv, shared, &prompter, clock});
+    form.Presenter().m_Enabled = true;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.rzbtbtn_Schedule_Add, Qt::LeftButton);
+    ASSERT_TRUE(form.rzdtmpckr_Task_Single_Date->isEnabled());
+    form.cbb_Task_status->setFocus();
+    kav::testing::TypeIntoBox(form.rzdtmpckr_Task_Single_Date, 0, QStringLiteral("20270304"));
+    kav::testing::TypeIntoBox(form.rzdtmpckr_Task_Single_Time, 0, QStringLiteral("083000"));
+    EXPECT_EQ(form.rzdtmpckr_Task_Single_Date->text().toStdString(), "2027/03/04");
+    EXPECT_EQ(form.rzdtmpckr_Task_Single_Time->text().toStdString(), "08:30:00");
+    QTest::mouseClick(form.rzbtbtn_Task_OK, Qt::LeftButton);
+    ASSERT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 1);
+    EXPECT_NEAR(qiv.GetQIV_TaskList(0).GetQIV_Task(0).Task_DateTime, 46450 + 8.5 / 24, 1e-6);
     form.close();
     worker.TerminateThread();
 }
