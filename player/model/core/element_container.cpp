@@ -96,7 +96,7 @@ TElement* TElementContainer::SelElement() const {
     return at < 0 ? nullptr : ElementList[at].element.get();
 }
 
-void TElementContainer::createareapng() {
+void TElementContainer::createareapng(int32_t indent) {
     const bool turned = FRotate == 2 || FRotate == 3;
     const int w = std::max(0, turned ? FHeight : FWidth);
     const int h = std::max(0, turned ? FWidth : FHeight);
@@ -110,7 +110,8 @@ void TElementContainer::createareapng() {
         painter.setPen(Qt::white);
         const QString name = QString::fromStdString(FPName);
         const int b = FBorderWidth;
-        const QRect area(b, b, std::max(0, w - b), std::max(0, h - b));
+        const int left = b + std::max(0, indent);
+        const QRect area(left, b, std::max(0, w - left), std::max(0, h - b));
         if (factory_.Traits(FElementType).verticalText) {
             // Top to bottom: one character under the other.
             QString column;

@@ -61,8 +61,9 @@ class TElementContainer {
     void SaveElementres(const std::string& /*id*/) {}
     void deleteElementres(const std::string& /*id*/) {}
 
-    // Draws the area's name label into pngstream().
-    void createareapng();
+    // Draws the area's name label into pngstream(): white on transparency, from `indent` pixels right of
+    // the border (the edit canvas keeps the name clear of its selection handle).
+    void createareapng(int32_t indent);
 
     // The area's project object text, and the same with identity, place and numbering left out.
     void SaveElement(std::string& jsonstr) const;

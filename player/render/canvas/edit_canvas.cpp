@@ -9,6 +9,7 @@
 #include "platform/d3d/d3dx.h"
 #include "player/model/core/element_factory.h"
 #include "player/render/canvas/element_previews.h"
+#include "player/render/canvas/selection_frame.h"
 #include "player/render/playback/play_elements.h"
 
 namespace kav::render::canvas {
@@ -19,6 +20,10 @@ using kav::model::TElementContainer;
 using kav::model::TPlayD3DBillList;
 
 namespace {
+
+// The area's name starts past the selection frame's top-left handle, a white square that would
+// cover the name's white first letter while the area is selected.
+constexpr int32_t kNameIndent = kFrameHandleSize + 1;
 
 template <class T>
 void Move(std::vector<T>& list, size_t from, size_t to) {
@@ -183,7 +188,7 @@ void EditCanvas::buildareapicture(TElementContainer& area, TVD3D_FrameStaticPrev
         // The layer answers false when it took the picture.
         if (const auto png = ElementPreviewPng(n, area, *element); png && !layer.loadstream(*png)) return;
     }
-    area.createareapng();
+    area.createareapng(kNameIndent);
     layer.loadstream(area.pngstream());
 }
 
@@ -507,7 +512,7 @@ bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
                 if (const auto png = ElementPreviewPng(n, area, *element)) return !layer.loadstream(*png);
             return false;
         case kav::model::DrawnPicture::AreaName:
-            area.createareapng();
+            area.createareapng(kNameIndent);
             return !layer.loadstream(area.pngstream());
         case kav::model::DrawnPicture::Ignored:
             return false;

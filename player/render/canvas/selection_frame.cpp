@@ -14,7 +14,7 @@ using kav::layers::VertexBufferPtr;
 
 namespace {
 
-constexpr int32_t kHandle = 7;
+constexpr int32_t kHandle = kFrameHandleSize;
 constexpr int32_t kMinSize = 16;
 constexpr uint32_t kHandleColour = 0xFFFFFFFFu;
 

@@ -15,6 +15,9 @@
 
 namespace kav::render::canvas {
 
+// The side of a square handle, in pixels.
+inline constexpr int32_t kFrameHandleSize = 7;
+
 // Which handle a point is on: 0 top-left, 1 top, 2 top-right, 3 left, 4 right, 5 bottom-left,
 // 6 bottom, 7 bottom-right; Body is the area itself (a move).
 enum class FrameHandle : int32_t {

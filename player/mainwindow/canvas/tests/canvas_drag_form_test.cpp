@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QProcess>
@@ -39,7 +41,7 @@ using kav::render::canvas::TAreaSelectMsg;
 constexpr int kW = 320, kH = 160;
 
 struct CanvasWindow {
-    explicit CanvasWindow(bool pipe = false) {
+    explicit CanvasWindow(bool pipe = false, QRect rect = QRect(20, 20, 80, 40), std::string name = "A1") {
         kav::foundation::screenlist screen;
         screen.ileft = 40;
         screen.itop = 40;
@@ -83,9 +85,9 @@ struct CanvasWindow {
         renderer().Selection().fselPlay = renderer().fPlayBillList()[0].get();
         renderer().Selection().fnowselectlevel = 1;
         kav::render::canvas::NewArea area;
-        area.Z_ElementName = "A1";
+        area.Z_ElementName = std::move(name);
         area.showAreaType = 2;  // a text area, whose editor sends its pages through the pipe
-        area.rect = QRect(20, 20, 80, 40);
+        area.rect = rect;
         canvas->addpreviewarea(area);
     }
     kav::render::TPlayD3DRender& renderer() { return *windows->gscreenrender(0); }
@@ -151,6 +153,64 @@ TEST(CanvasDragForm, ScriptedDragMovesTheAreaAndTheWindowShowsItThere) {
         EXPECT_EQ(screen.pixel(origin + QPoint(240, 110)) | 0xFF000000u, inside | 0xFF000000u);
         EXPECT_EQ(screen.pixel(origin + QPoint(90, 50)) | 0xFF000000u, outside | 0xFF000000u);
     }
+}
+
+// A new text area at the screen's left edge shows its name; once the operator clicks it, the
+// selection frame's white handles stand on its corners and edges. The first letter of the name (its
+// ink as the font's metrics give it, found where the name starts in the unselected area) lies inside
+// the area, meets no handle, and looks the same selected as before.
+TEST(CanvasAreaName, FirstLetterStaysVisibleOnASelectedAreaAtTheLeftEdge) {
+    const QRect area(0, 20, 80, 40);
+    CanvasWindow w(false, area, "Text-1");
+    const QImage program = w.Shown();
+    ASSERT_EQ(w.renderer().Selection().fnowselectlevel, 1);
+
+    // The name: white Tahoma 9 points from the area's top, its line's baseline one ascent down.
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(9);
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(QLatin1Char('T'));
+    const int top = area.top() + metrics.ascent() + ink.top();
+    const int bottom = area.top() + metrics.ascent() + ink.bottom();
+    const auto white = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+    // Where the name's ink starts, inside the dotted guide frame on the area's outermost pixels.
+    int left = -1;
+    for (int x = area.left() + 1; x < area.right() && left < 0; ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (white(program.pixel(x, y))) {
+                left = x;
+                break;
+            }
+    ASSERT_GE(left, 0) << "no name drawn";
+    const QRect letter(left, top, ink.width(), bottom - top + 1);
+    EXPECT_TRUE(area.contains(letter)) << letter.x() << "," << letter.y();
+
+    QTest::mousePress(&w.window(), Qt::LeftButton, {}, QPoint(60, 50));
+    QTest::mouseRelease(&w.window(), Qt::LeftButton, {}, QPoint(60, 50));
+    ASSERT_EQ(w.renderer().Selection().fnowselectlevel, 2);
+    const QImage selected = w.Shown();
+    // The 7 x 7 handles: on the corners and halfway along each edge.
+    const int mx = area.left() + (area.width() - 7) / 2, my = area.top() + (area.height() - 7) / 2;
+    const int r = area.left() + area.width() - 7, b = area.top() + area.height() - 7;
+    const QRect handles[] = {{area.left(), area.top(), 7, 7},
+                             {mx, area.top(), 7, 7},
+                             {r, area.top(), 7, 7},
+                             {area.left(), my, 7, 7},
+                             {r, my, 7, 7},
+                             {area.left(), b, 7, 7},
+                             {mx, b, 7, 7},
+                             {r, b, 7, 7}};
+    ASSERT_TRUE(white(selected.pixel(area.left() + 3, area.top() + 3)));  // the handles are drawn
+    for (const QRect& handle : handles)
+        EXPECT_FALSE(handle.intersects(letter)) << handle.x() << "," << handle.y();
+    int inked = 0, differing = 0;
+    for (int y = letter.top(); y <= letter.bottom(); ++y)
+        for (int x = letter.left(); x <= letter.right(); ++x) {
+            inked += white(selected.pixel(x, y)) ? 1 : 0;
+            differing += selected.pixel(x, y) != program.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(differing, 0);
 }
 
 template <typename F>

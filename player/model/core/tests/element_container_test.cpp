@@ -224,17 +224,17 @@ TEST_F(ContainerTest, AreaLabelIsSizedByRotationAndShowsTheName) {
             auto area = MakeArea(type);
             area.SetRotate(c.rotate);
             area.SetBorderWidth(3);
-            area.createareapng();
+            area.createareapng(8);
             const QImage label = QImage::fromData(area.pngstream(), "PNG");
             ASSERT_FALSE(label.isNull());
             EXPECT_EQ(label.width(), c.w) << c.rotate;
             EXPECT_EQ(label.height(), c.h) << c.rotate;
-            // White text on transparency, starting 3 pixels in.
+            // White text on transparency, starting 3 pixels down and 3 + 8 pixels in.
             int white = 0;
             for (int y = 0; y < label.height(); ++y)
                 for (int x = 0; x < label.width(); ++x) {
                     const QColor pixel = label.pixelColor(x, y);
-                    if (x < 3 || y < 3) {
+                    if (x < 11 || y < 3) {
                         EXPECT_EQ(pixel.alpha(), 0) << x << "," << y;
                     }
                     // Mostly covered and white: the text, whatever the font's smoothing.
@@ -253,7 +253,7 @@ TEST_F(ContainerTest, VerticalAreaLabelRunsDownwards) {
         area->SetWidth(200);
         area->SetHeight(200);
         area->SetPName("ABCDEF");
-        area->createareapng();
+        area->createareapng(0);
     }
     auto extent = [](const QByteArray& png) {
         const QImage label = QImage::fromData(png, "PNG");
