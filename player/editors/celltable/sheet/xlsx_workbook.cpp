@@ -522,8 +522,13 @@ class XlsxWorkbook final : public StoredWorkbook {
                 target = "xl/" + target;
             targets[rel.attribute("Id").value()] = target;
         }
+        // A sheet list cut short gave the sheets up to the cut, or none, without a word.
         pugi::xml_document book;
-        book.load_buffer(bookText.data(), bookText.size());
+        if (const pugi::xml_parse_result parsed = book.load_buffer(bookText.data(), bookText.size()); !parsed)
+            throw WorkbookError(WorkbookFault::Damaged, file_,
+                                "damaged workbook " + file_.string() +
+                                    ": its sheet list is no well-formed XML (" + parsed.description() +
+                                    " at byte " + std::to_string(parsed.offset) + ")");
         for (auto node : book.child("workbook").child("sheets").children("sheet")) {
             StoredSheet sheet;
             sheet.name = QString::fromUtf8(node.attribute("name").value());
@@ -531,6 +536,9 @@ class XlsxWorkbook final : public StoredWorkbook {
             if (it != targets.end()) sheetsOfPart[it->second].push_back(sheets_.size());
             sheets_.push_back(std::move(sheet));
         }
+        if (sheets_.empty())
+            throw WorkbookError(WorkbookFault::Damaged, file_,
+                                "damaged workbook " + file_.string() + ": it lists no sheet");
     }
 
     std::filesystem::path file_;

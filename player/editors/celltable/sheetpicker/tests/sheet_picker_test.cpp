@@ -112,6 +112,15 @@ TEST(SheetPicker, AWorkbookThatIsNotReadIsNamedWithItsReason) {
     records.replace(2048, 64, std::string(64, '\xff'));
     kav::testing::WriteFileText(dir / "records.xls", records);
     std::filesystem::create_directory(dir / "folder.xlsx");
+    // A sheet list cut short in its first sheet, one that never closes and one of no sheet at all:
+    // the picker opened with no sheet and no word.
+    const std::string listHead = R"(<workbook xmlns:r="r"><sheets>)";
+    for (const auto& [name, list] : {std::pair{"list-cut.xlsx", listHead + R"(<sheet name="S" sheetI)"},
+                                     std::pair{"list-open.xlsx", listHead},
+                                     std::pair{"no-sheet.xlsx", listHead + "</sheets></workbook>"}})
+        WriteZip(dir / name, {{"xl/workbook.xml", list},
+                              {"xl/_rels/workbook.xml.rels", relsPart},
+                              {"xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>"}});
 
     struct Case {
         const char* name;
@@ -120,6 +129,9 @@ TEST(SheetPicker, AWorkbookThatIsNotReadIsNamedWithItsReason) {
     const Case cases[] = {
         {"cut.xlsx", "The workbook is damaged and cannot be read:"},
         {"garbled.xlsx", "The workbook is damaged and cannot be read:"},
+        {"list-cut.xlsx", "The workbook is damaged and cannot be read:"},
+        {"list-open.xlsx", "The workbook is damaged and cannot be read:"},
+        {"no-sheet.xlsx", "The workbook is damaged and cannot be read:"},
         {"vast.xlsx", "The workbook unpacks to more than 16 MB and is not read:"},
         {"cells.xlsx", "The workbook holds more than 1000000 cells and is not read:"},
         {"directory.xls", "The workbook is damaged and cannot be read:"},
