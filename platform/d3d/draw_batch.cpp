@@ -25,6 +25,10 @@ constexpr int kBandsPerThread = 8;
 // A batch of costly effects is cut into at most this many times those bands.
 constexpr double kMostBandsPerBudget = 4;
 
+// Rows of a target drawn together on one thread: with every draw of the target over them they stay
+// well within a processor's own cache (16 rows of a 1920-pixel frame are 120 KB).
+constexpr int kCachedRows = 16;
+
 }  // namespace
 
 const DrawBatch::Group* DrawBatch::GroupOf(const Surface& target) const {
@@ -123,10 +127,19 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
 
     const int budget = bands != nullptr ? bands->threads() * kBandsPerThread : 1;
     if (budget <= 1 || banded < kBandedPixels || cost <= 0) {
-        // On one thread, in the order of the calls: a picture drawn into its texture is still in the
-        // cache when it is drawn into the frame.
-        for (const Entry& e : draws_)
-            e.draw->DrawRows(e.draw->rowsFrom(), e.draw->rowsTo());
+        // On one thread, the targets read first and then those that read them, each a few rows at a
+        // time with every draw of it over those rows: the rows a picture was copied into are still in
+        // the cache when the draws laid over them read them, instead of being copied past the caches
+        // and read back from memory.
+        for (const size_t g : order) {
+            int from = INT_MAX, to = 0;
+            for (const size_t i : groups_[g].draws) {
+                from = std::min(from, draws_[i].draw->rowsFrom());
+                to = std::max(to, draws_[i].draw->rowsTo());
+            }
+            for (int y = from; y < to; y += kCachedRows)
+                DrawGroupRows(groups_[g], 0, groups_[g].draws.size(), y, std::min(to, y + kCachedRows));
+        }
         return;
     }
     // More bands than threads, taken in turn, so that a thread whose bands hold less of the work takes
