@@ -26,8 +26,10 @@ constexpr int kBandsPerThread = 8;
 constexpr double kMostBandsPerBudget = 4;
 
 // Rows of a target drawn together on one thread: with every draw of the target over them they stay
-// well within a processor's own cache (16 rows of a 1920-pixel frame are 120 KB).
+// well within a processor's own cache (at least 16 rows, and as many as make 128 KB: 17 rows of a
+// 1920-pixel frame, 85 of a 384-pixel one).
 constexpr int kCachedRows = 16;
+constexpr int kCachedBytes = 128 * 1024;
 
 }  // namespace
 
@@ -127,18 +129,26 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
 
     const int budget = bands != nullptr ? bands->threads() * kBandsPerThread : 1;
     if (budget <= 1 || banded < kBandedPixels || cost <= 0) {
-        // On one thread, the targets read first and then those that read them, each a few rows at a
-        // time with every draw of it over those rows: the rows a picture was copied into are still in
-        // the cache when the draws laid over them read them, instead of being copied past the caches
-        // and read back from memory.
+        // On one thread, the targets read first and then those that read them. A target of several
+        // draws is drawn a few rows at a time with every draw of it over those rows: the rows a picture
+        // was copied into are still in the cache when the draws laid over them read them, instead of
+        // being copied past the caches and read back from memory. A target of one draw is drawn whole,
+        // which readies the draw's rows once instead of at every few rows.
         for (const size_t g : order) {
+            const Group& group = groups_[g];
+            if (group.draws.size() == 1) {
+                const PrimitiveDraw& d = *draws_[group.draws.front()].draw;
+                d.DrawRows(d.rowsFrom(), d.rowsTo());
+                continue;
+            }
             int from = INT_MAX, to = 0;
-            for (const size_t i : groups_[g].draws) {
+            for (const size_t i : group.draws) {
                 from = std::min(from, draws_[i].draw->rowsFrom());
                 to = std::max(to, draws_[i].draw->rowsTo());
             }
-            for (int y = from; y < to; y += kCachedRows)
-                DrawGroupRows(groups_[g], 0, groups_[g].draws.size(), y, std::min(to, y + kCachedRows));
+            const int rows = std::max(kCachedRows, kCachedBytes / std::max(group.target->pitch(), 1));
+            for (int y = from; y < to; y += rows)
+                DrawGroupRows(group, 0, group.draws.size(), y, std::min(to, y + rows));
         }
         return;
     }
