@@ -1,0 +1,80 @@
+// The colours of a full-HD 4:2:0 picture converted at its own size into a 32-bit frame surface by the
+// video's own path (PictureScaler, as the video texture draws a picture straight onto the frame or into
+// its texture), against the scaling library converting the same picture into the same rows in the same
+// iteration ("ratio": ours over the library's, thread CPU time). A run whose frame was not written is
+// an error.
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "bench/reference_ratio.h"
+#include "platform/d3d/surface.h"
+#include "player/video/video/picture_scaler.h"
+
+namespace kav::playcontrol {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr uint32_t kUnwritten = 0x00123456u;
+
+void BM_Yuv420ToFrame(benchmark::State& state) {
+    // A picture with every level in its planes.
+    std::vector<uint8_t> planes[3] = {std::vector<uint8_t>(kWidth * kHeight),
+                                      std::vector<uint8_t>(kWidth * kHeight / 4),
+                                      std::vector<uint8_t>(kWidth * kHeight / 4)};
+    for (int p = 0; p < 3; ++p)
+        for (size_t i = 0; i < planes[p].size(); ++i)
+            planes[p][i] = static_cast<uint8_t>((i * (7 + 6 * p) + i / kWidth) % 256);
+    TFXPicture picture;
+    for (int p = 0; p < 3; ++p) {
+        picture.data[p] = planes[p].data();
+        picture.linesize[p] = p == 0 ? kWidth : kWidth / 2;
+    }
+    // Frames of their own for each, as the player's frames go round: neither writes rows the other has
+    // just written.
+    kav::d3d::Surface frame(kWidth, kHeight, kav::d3d::Format::X8R8G8B8, kav::d3d::Pool::Default, 0, 1);
+    kav::d3d::Surface libraryFrame(kWidth, kHeight, kav::d3d::Format::X8R8G8B8, kav::d3d::Pool::Default, 0,
+                                   1);
+    SwsContext* library = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV420P, kWidth, kHeight,
+                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (library == nullptr) {
+        state.SkipWithError("no library conversion");
+        return;
+    }
+    PictureScaler scaler;
+    const kav::d3d::Rect whole{0, 0, kWidth, kHeight};
+    bool written = true;
+    kav::bench::MeasureAgainstReference(
+        state, kav::bench::BenchClock::kThreadCpu,
+        [&] {
+            const uint8_t* const in[4] = {picture.data[0], picture.data[1], picture.data[2], nullptr};
+            const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
+            uint8_t* const out[4] = {reinterpret_cast<uint8_t*>(libraryFrame.Row(0)), nullptr, nullptr,
+                                     nullptr};
+            const int outStrides[4] = {libraryFrame.pitch(), 0, 0, 0};
+            sws_scale(library, in, strides, 0, kHeight, out, outStrides);
+        },
+        [&] {
+            // Untimed: a frame holding none of the picture.
+            for (int y = 0; y < kHeight; y += 97)
+                std::fill(frame.Row(y), frame.Row(y) + kWidth, kUnwritten);
+        },
+        [&] { written = scaler.Draw(picture, whole, frame, whole) && written; });
+    sws_freeContext(library);
+    for (int y = 0; y < kHeight && written; y += 97)
+        written =
+            std::none_of(frame.Row(y), frame.Row(y) + kWidth, [](uint32_t p) { return p == kUnwritten; });
+    if (!written) state.SkipWithError("the picture did not reach the frame");
+}
+BENCHMARK(BM_Yuv420ToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+}  // namespace kav::playcontrol
