@@ -1,6 +1,7 @@
 #include "config/windows/scanpage/scan_page.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +29,19 @@ void FillForm(QFormLayout* form, const TCaptionValues& rows, QWidget* owner) {
         form->addRow(QString::fromStdString(caption), new QLabel(QString::fromStdString(value), owner));
 }
 
+// Keeps `child` as large as the widget it watches.
+class FitToParent : public QObject {
+  public:
+    FitToParent(QWidget* child, QObject* owner) : QObject(owner), child_(child) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) child_->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+  private:
+    QWidget* child_;  // UI thread only
+};
+
 }  // namespace
 
 Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* parent)
@@ -40,11 +54,16 @@ Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* paren
                                : scanClass == 1 ? Tr("Static")
                                                 : QStringLiteral("1/%1").arg(scanClass));
     lst_ScanList = new QListWidget(this);
-    lbl_ScanSource = new QLabel(this);
+    // Inside the empty list, over its whole inside, so that it takes no room of the page; clicks go
+    // through to the list.
+    lbl_ScanSource = new QLabel(lst_ScanList->viewport());
     lbl_ScanSource->setObjectName("lbl_ScanSource");
     lbl_ScanSource->setWordWrap(true);
-    lbl_ScanSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbl_ScanSource->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_ScanSource->setMargin(6);
+    lbl_ScanSource->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbl_ScanSource->hide();
+    lst_ScanList->viewport()->installEventFilter(new FitToParent(lbl_ScanSource, lst_ScanList));
     auto* setsBox = new QGroupBox(Tr("The scan mode sets"), this);
     scanSets = new QFormLayout(setsBox);
     btn_SaveAsScan = new QPushButton(Tr("Save as scan mode"), this);
@@ -65,7 +84,6 @@ Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* paren
     layout->addLayout(settings);
     layout->addWidget(new QLabel(Tr("Scan mode list"), this));
     layout->addLayout(classRow);
-    layout->addWidget(lbl_ScanSource);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
     layout->addWidget(lbl_Status);

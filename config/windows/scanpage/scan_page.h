@@ -27,7 +27,7 @@ class Tfrm_Scan_Mode : public TConfigPage {
     QFormLayout* settings = nullptr;
     QComboBox* cbb_ScanClass = nullptr;
     QListWidget* lst_ScanList = nullptr;
-    QLabel* lbl_ScanSource = nullptr;  // where the scans come from, shown while the class has none
+    QLabel* lbl_ScanSource = nullptr;  // in the list: where the scans come from, while the class has none
     QFormLayout* scanSets = nullptr;
     QPushButton* btn_SaveAsScan = nullptr;
     QPushButton* btn_Send = nullptr;
