@@ -92,6 +92,13 @@ void TFlashPlayerControl::Advance(std::chrono::milliseconds elapsed) {
         std::lock_guard guard(lock_);
         if (lines_.isEmpty()) return;
         inLine_ += elapsed;
+        // A long gap (a timer held up, a clock that jumped) walks one whole pass of the lines at most:
+        // every line still ends once and the movie stands where it would, but the passes in between
+        // no longer keep the caller's thread busy for each of their lines.
+        std::chrono::milliseconds pass{0};
+        for (const QString& line : lines_)
+            pass += LineDuration(static_cast<int32_t>(line.size()), speed_, intervalMs_);
+        if (inLine_ >= 2 * pass) inLine_ = pass + inLine_ % pass;
         for (;;) {
             const auto length = LineDuration(static_cast<int32_t>(lines_[line_].size()), speed_, intervalMs_);
             if (inLine_ < length) break;

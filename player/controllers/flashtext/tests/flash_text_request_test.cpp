@@ -112,5 +112,32 @@ TEST(FlashTextRequest, ControlPlaysOneLineAfterAnotherAndReportsEachEnd) {
     EXPECT_NE(*frameA, *frameB);
 }
 
+TEST(FlashTextRequest, ALongGapEndsEveryLineOnceAndStopsWhereTheMovieWouldBe) {
+    kav::model::FlashTextFile file;
+    file.TextList = "ab`cd";
+    file.TextFontname = "DejaVu Sans";
+    file.TextFontsize = 12;
+    file.TextFontcolor = 0xFFFFFF;
+    const FlashTextRequest request = PrepareFlashTextRequest(file, std::vector<int>(5, 10), 16, 40, 20, 1, 1);
+    ASSERT_EQ(request.lines, (std::vector<std::string>{"ab`", "cd"}));
+    TFlashPlayerControl control;
+    std::vector<std::string> calls;
+    control.OnFlashCall = [&](const std::string& r) { calls.push_back(r); };
+    control.LoadMovie("FW_5");
+    control.Play();
+    control.CallFunction(request.requestXml);
+    // At speed 2 with a 1000 ms hold the lines last 2 * 20 * 3 + 1000 = 1120 ms and 2 * 20 * 2 + 1000 =
+    // 1080 ms, 2200 ms a pass. A thousand passes and 1200 ms on, the first line has ended and the
+    // second is 80 ms in: one pass of ends (two) and the first line's end, not 2001 of them.
+    control.Advance(std::chrono::milliseconds(1000 * 2200 + 1200));
+    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(control.CurrentLine(), 1);
+    control.Advance(std::chrono::milliseconds(1080 - 80 - 1));
+    EXPECT_EQ(control.CurrentLine(), 1) << "the second line still has 1 ms to go";
+    control.Advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(control.CurrentLine(), 0);
+}
+
 }  // namespace
 }  // namespace kav::controllers
