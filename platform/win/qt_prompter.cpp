@@ -2,9 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QThread>
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "platform/win/title_bar.h"
 
 namespace kav::win {
 namespace {
@@ -64,6 +70,67 @@ PromptResult FromButton(int button, PromptButtons buttons) {
     }
 }
 
+// The key of an answer's button where its caption has no letter to underline: the English initial.
+char LatinKey(PromptResult answer) {
+    switch (answer) {
+        case PromptResult::Yes:
+            return 'Y';
+        case PromptResult::No:
+            return 'N';
+        case PromptResult::Retry:
+            return 'R';
+        case PromptResult::Abort:
+            return 'A';
+        case PromptResult::Ignore:
+            return 'I';
+        case PromptResult::Ok:
+            return 'O';
+        case PromptResult::Cancel:
+            return 'C';
+    }
+    return 0;
+}
+
+// A letter a keyboard types in either case (Latin, Cyrillic, Greek), so it can stand as a key.
+bool IsKeyLetter(QChar c) {
+    return c.isLetter() && c.toUpper() != c.toLower();
+}
+
+// `caption` with the letter its key types marked: the first letter no other button of the box took,
+// or, in a script without such letters (Chinese, Japanese, Korean, Thai, Arabic), the English initial
+// in brackets after it, as those languages write it ("是(&Y)"). OK and Cancel keep theirs plain: Return
+// and Escape answer them. A caption that marks its letter already keeps it.
+QString WithMnemonic(const QString& caption, PromptResult answer, std::vector<QChar>& taken) {
+    if (answer == PromptResult::Ok || answer == PromptResult::Cancel || caption.contains(u'&'))
+        return caption;
+    auto free = [&](QChar c) { return std::find(taken.begin(), taken.end(), c.toUpper()) == taken.end(); };
+    bool anyKeyLetter = false;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (!IsKeyLetter(caption[i])) continue;
+        anyKeyLetter = true;
+        if (!free(caption[i])) continue;
+        taken.push_back(caption[i].toUpper());
+        QString marked = caption;
+        marked.insert(i, u'&');
+        return marked;
+    }
+    const QChar latin = QLatin1Char(LatinKey(answer));
+    if (anyKeyLetter || !free(latin)) return caption;
+    taken.push_back(latin);
+    return caption + QStringLiteral("(&") + latin + u')';
+}
+
+// Qt's message box fixes its own size from its texts when shown: a strut across its layout keeps it as
+// wide as the title bar needs to show the whole title.
+void WidenForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int inside = TitleBarWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
+
 }  // namespace
 
 QtPrompter::QtPrompter(QWidget* parent, ButtonCaption caption)
@@ -73,10 +140,14 @@ PromptResult QtPrompter::Ask(const PromptRequest& request) {
     auto show = [&] {
         QMessageBox box(ToIcon(request.icon), QString::fromStdString(request.caption),
                         QString::fromStdString(request.text), ToButtons(request.buttons), parent_);
-        if (caption_)
-            for (QAbstractButton* button : box.buttons())
-                button->setText(QString::fromStdString(
-                    caption_(FromButton(box.standardButton(button), request.buttons))));
+        if (caption_) {
+            std::vector<QChar> taken;
+            for (QAbstractButton* button : box.buttons()) {
+                const PromptResult answer = FromButton(box.standardButton(button), request.buttons);
+                button->setText(WithMnemonic(QString::fromStdString(caption_(answer)), answer, taken));
+            }
+        }
+        WidenForTitle(box);
         return FromButton(box.exec(), request.buttons);
     };
     QObject* ui = qApp;

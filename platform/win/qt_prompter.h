@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes with Qt Widgets. Asked from a worker thread, the box is shown on the UI thread and
-// the worker waits for the answer.
+// the worker waits for the answer. A box is as wide as its title bar needs to show the whole title.
 #include <functional>
 #include <string>
 
@@ -17,7 +17,8 @@ class QtPrompter final : public Prompter {
     using ButtonCaption = std::function<std::string(PromptResult answer)>;
 
     // `parent` (may be null) owns the boxes; it must live on the UI thread. Without `caption` the
-    // buttons keep Qt's texts.
+    // buttons keep Qt's texts. With it, each button but OK and Cancel gets a letter that answers it
+    // when typed (with or without Alt), taken from its caption.
     explicit QtPrompter(QWidget* parent = nullptr, ButtonCaption caption = {});
     PromptResult Ask(const PromptRequest& request) override;
 

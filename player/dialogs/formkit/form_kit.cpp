@@ -1,9 +1,6 @@
 #include "player/dialogs/formkit/form_kit.h"
 
 #include <QBoxLayout>
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/win/gettext.h"
+#include "platform/win/title_bar.h"
 
 namespace kav::dialogs {
 
@@ -48,16 +46,7 @@ void FitTableToColumns(QTableWidget* table) {
 }
 
 void KeepTitleInView(QWidget* dialog, int least) {
-    // Room for the close, minimise and maximise buttons and the frame, as most window managers draw them.
-    constexpr int kTitleButtonsWidth = 140;
-    // The title bar shows the program's name after the title, and often in a bold face.
-    QString shown = dialog->windowTitle();
-    const QString program = QGuiApplication::applicationDisplayName();
-    if (!program.isEmpty() && !shown.contains(program)) shown += QStringLiteral(" \u2014 ") + program;
-    QFont bold = dialog->font();
-    bold.setBold(true);
-    const int title = QFontMetrics(bold).horizontalAdvance(shown);
-    dialog->setMinimumWidth(std::max(least, title + kTitleButtonsWidth));
+    dialog->setMinimumWidth(std::max(least, win::TitleBarWidth(*dialog)));
 }
 
 std::string PromptButtonCaption(win::PromptResult answer) {

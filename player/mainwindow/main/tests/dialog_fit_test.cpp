@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -31,6 +32,7 @@
 #include "player/dialogs/usermanage/user_forms.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
+#include "testing/typed_key.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -135,7 +137,7 @@ TEST_P(DialogFitTest, AdministratorPasswordDialogLeavesRoomForItsTitle) {
 TEST_P(DialogFitTest, QuestionButtonsSpeakTheLanguageShown) {
     // The player's prompter names Qt's standard buttons through the catalog.
     const std::map<std::string, QStringList> expected = {
-        {"en", {"No", "Yes"}}, {"de", {"Ja", "Nein"}}, {"ru", {"Да", "Нет"}}};
+        {"en", {"&No", "&Yes"}}, {"de", {"&Ja", "&Nein"}}, {"ru", {"&Да", "&Нет"}}};
     kav::win::QtPrompter questions(nullptr, kav::dialogs::PromptButtonCaption);
     QStringList shown;
     QTimer answer;
@@ -151,6 +153,32 @@ TEST_P(DialogFitTest, QuestionButtonsSpeakTheLanguageShown) {
               kav::win::PromptResult::No);
     shown.sort();
     EXPECT_EQ(shown, expected.at(GetParam()));
+}
+
+TEST_P(DialogFitTest, QuestionAnswersNoToTheLetterOfNo) {
+    // The exit question with unsaved changes: the letter of "No" in the language shown answers No, not
+    // the default Yes that saves.
+    const std::map<std::string, Qt::Key> letterOfNo = {
+        {"en", Qt::Key_N}, {"de", Qt::Key_N}, {"ru", static_cast<Qt::Key>(0x041D)}};  // Cyrillic capital En
+    const Qt::Key key = letterOfNo.at(GetParam());
+    kav::win::QtPrompter questions(nullptr, kav::dialogs::PromptButtonCaption);
+    QElapsedTimer typed;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (!typed.isValid()) {
+            typed.start();
+            kav::testing::TypeKey(box->focusWidget() != nullptr ? box->focusWidget() : box, key);
+        } else if (typed.elapsed() > 5000) {
+            box->done(QMessageBox::Abort);  // the key was not taken
+        }
+    });
+    answer.start(5);
+    EXPECT_EQ(questions.Ask({kav::win::_("The program isn't saved,exit after save the program?"),
+                             kav::win::_("Kavrinova 2017 RARI Rivod Odever"),
+                             kav::win::PromptButtons::YesNoCancel, kav::win::PromptIcon::Question}),
+              kav::win::PromptResult::No);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogFitTest, ::testing::ValuesIn(kLanguages));
