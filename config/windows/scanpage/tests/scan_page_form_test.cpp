@@ -27,6 +27,17 @@
 namespace kav::cfgwin {
 namespace {
 
+// The page of the first screen as the window shows it.
+struct ShownScanPage {
+    explicit ShownScanPage(api::LibraryState& state) : page(TConfigPageContext{state, host}) {
+        page.resize(900, 640);
+        page.InitFrameInfo(0);
+        page.show();
+    }
+    testing::FakeConfigHost host;
+    Tfrm_Scan_Mode page;
+};
+
 using api::testing::LibraryRig;
 
 TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
@@ -42,11 +53,8 @@ TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
     state->tx->ScreenClear();
     state->tx->AddScreen(std::make_unique<cfg::TScreen>());
 
-    testing::FakeConfigHost host;
-    Tfrm_Scan_Mode page(TConfigPageContext{*state, host});
-    page.resize(900, 640);
-    page.InitFrameInfo(0);
-    page.show();
+    ShownScanPage shown(*state);
+    Tfrm_Scan_Mode& page = shown.page;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     ASSERT_EQ(page.lst_ScanList->count(), 2);
     EXPECT_TRUE(page.lbl_ScanSource->isHidden()) << "the list has scans: no word on where they come from";
@@ -104,11 +112,8 @@ TEST(ScanPageFormTest, OnAFreshFolderThePageSaysWhereTheScanModesComeFrom) {
         state->tx->GetScreen(0).ModuleType = c.moduleType;
         state->tx->GetScreen(0).Scan = c.scan;
 
-        testing::FakeConfigHost host;
-        Tfrm_Scan_Mode page(TConfigPageContext{*state, host});
-        page.resize(900, 640);
-        page.InitFrameInfo(0);
-        page.show();
+        ShownScanPage shown(*state);
+        Tfrm_Scan_Mode& page = shown.page;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
         EXPECT_EQ(page.lst_ScanList->count(), 0) << c.files;
         ASSERT_FALSE(page.lbl_ScanSource->isHidden()) << c.files;

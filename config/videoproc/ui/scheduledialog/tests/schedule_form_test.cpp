@@ -23,18 +23,29 @@
 namespace kav::vp {
 namespace {
 
-// In a right-to-left language the task's date and time still read year first and hour first.
-TEST(ScheduleFormTest, DateAndTimeKeepTheirOrderWhenTheWindowsAreMirrored) {
+// What the dialog is opened over: a link with no port, its guard and worker, the device's tasks.
+struct ScheduleRig {
+    // `setUp` readies the link before the worker starts reading it.
+    explicit ScheduleRig(void (*setUp)(link::TCommunication&) = nullptr)
+        : linkReady(((setUp ? setUp(global) : void()), true)) {}
+    TScheduleEnvironment Environment() { return {guard, global, &worker, qiv, shared, &prompter, clock}; }
+
     win::ManualClock clock;
     win::ScriptedPrompter prompter;
-    link::TLinkGuard guard(clock, &prompter);
+    link::TLinkGuard guard{clock, &prompter};
     link::TCommunication global;
-    link::TCommunicateThread worker(guard, global);
+    bool linkReady;
+    link::TCommunicateThread worker{guard, global};
     cfg::Tqiv qiv;
     TQIVSharedState shared;
+};
+
+// In a right-to-left language the task's date and time still read year first and hour first.
+TEST(ScheduleFormTest, DateAndTimeKeepTheirOrderWhenTheWindowsAreMirrored) {
+    ScheduleRig rig;
     QApplication::setLayoutDirection(Qt::RightToLeft);
     {
-        TFQIV_Schedule form(TScheduleEnvironment{guard, global, &worker, qiv, shared, &prompter, clock});
+        TFQIV_Schedule form(rig.Environment());
         form.rzdtmpckr_Task_Single_Date->setDate(QDate(2026, 12, 18));
         form.rzdtmpckr_Task_Single_Time->setTime(QTime(10, 1, 36));
         EXPECT_EQ(form.rzdtmpckr_Task_Single_Date->text().toStdString(), "2026/12/18");
@@ -44,20 +55,15 @@ TEST(ScheduleFormTest, DateAndTimeKeepTheirOrderWhenTheWindowsAreMirrored) {
 }
 
 TEST(ScheduleFormTest, OpensStoresATaskAndSendsTheList) {
-    win::ManualClock clock;
-    win::ScriptedPrompter prompter;
-    link::TLinkGuard guard(clock, &prompter);
-    link::TCommunication global;
-    global.Tx_Mode = cfg::QIV_Mode;
-    global.QIV_Comm_Mode = cfg::Serial_connect;
-    link::TCommunicateThread worker(guard, global);
-    cfg::Tqiv qiv;
+    ScheduleRig rig([](link::TCommunication& global) {
+        global.Tx_Mode = cfg::QIV_Mode;
+        global.QIV_Comm_Mode = cfg::Serial_connect;
+    });
     auto task = std::make_unique<cfg::TQIV_OneTask>(0, 1, 46086.25);
     task->Task_RepeatCycle = 1;
-    qiv.GetQIV_TaskList(0).AddQIV_Task(std::move(task));
-    TQIVSharedState shared;
+    rig.qiv.GetQIV_TaskList(0).AddQIV_Task(std::move(task));
 
-    TFQIV_Schedule form(TScheduleEnvironment{guard, global, &worker, qiv, shared, &prompter, clock});
+    TFQIV_Schedule form(rig.Environment());
     form.Presenter().m_Enabled = true;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -80,33 +86,27 @@ TEST(ScheduleFormTest, OpensStoresATaskAndSendsTheList) {
     EXPECT_FALSE(form.rzpnl_Schedule_Task->isVisible());
     ASSERT_EQ(form.advstrngrd_Schedule_TaskList->rowCount(), 2);
     EXPECT_EQ(form.advstrngrd_Schedule_TaskList->item(1, 3)->text(), "Close");
-    EXPECT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
+    EXPECT_EQ(rig.qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
 
-    const uint64_t before = worker.FinishedCount();
+    const uint64_t before = rig.worker.FinishedCount();
     QTest::mouseClick(form.rzbtbtn_Schedule_Setup, Qt::LeftButton);
-    EXPECT_EQ(global.SendType, cfg::SendType_QIV_WriteSchedule);
+    EXPECT_EQ(rig.global.SendType, cfg::SendType_QIV_WriteSchedule);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return worker.FinishedCount() > before && form.rzbtbtn_Schedule_Setup->isEnabled(); },
+        [&] { return rig.worker.FinishedCount() > before && form.rzbtbtn_Schedule_Setup->isEnabled(); },
         kav::testing::kWaitLimitMs));
     // The request did not succeed: the list stays as it was.
-    EXPECT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
+    EXPECT_EQ(rig.qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
     EXPECT_EQ(form.advstrngrd_Schedule_TaskList->rowCount(), 2);
     form.close();
-    worker.TerminateThread();
+    rig.worker.TerminateThread();
 }
 
 // A new task's date and time take digits typed after a click into the year and the hour: each part
 // typed runs on into the next, and OK stores the moment typed, 2027/03/04 08:30:00 (day 46450 after
 // 1899/12/30, and 8.5 of its 24 hours).
 TEST(ScheduleFormTest, DateAndTimeTypedAfterAClickAreStored) {
-    win::ManualClock clock;
-    win::ScriptedPrompter prompter;
-    link::TLinkGuard guard(clock, &prompter);
-    link::TCommunication global;
-    link::TCommunicateThread worker(guard, global);
-    cfg::Tqiv qiv;
-    TQIVSharedState shared;
-    TFQIV_Schedule form(TScheduleEnvironment{guard, global, &worker, qiv, shared, &prompter, clock});
+    ScheduleRig rig;
+    TFQIV_Schedule form(rig.Environment());
     form.Presenter().m_Enabled = true;
     form.show();
     form.activateWindow();
@@ -119,10 +119,10 @@ TEST(ScheduleFormTest, DateAndTimeTypedAfterAClickAreStored) {
     EXPECT_EQ(form.rzdtmpckr_Task_Single_Date->text().toStdString(), "2027/03/04");
     EXPECT_EQ(form.rzdtmpckr_Task_Single_Time->text().toStdString(), "08:30:00");
     QTest::mouseClick(form.rzbtbtn_Task_OK, Qt::LeftButton);
-    ASSERT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 1);
-    EXPECT_NEAR(qiv.GetQIV_TaskList(0).GetQIV_Task(0).Task_DateTime, 46450 + 8.5 / 24, 1e-6);
+    ASSERT_EQ(rig.qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 1);
+    EXPECT_NEAR(rig.qiv.GetQIV_TaskList(0).GetQIV_Task(0).Task_DateTime, 46450 + 8.5 / 24, 1e-6);
     form.close();
-    worker.TerminateThread();
+    rig.worker.TerminateThread();
 }
 
 }  // namespace
