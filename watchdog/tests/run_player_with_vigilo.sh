@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs inside a virtual X server: starts the player (which starts its watchdog from the program folder),
-# lets both run for the given seconds, then ends the watchdog first (so that it restarts nothing) and
-# the player.  run_player_with_vigilo.sh <player> <program folder> <seconds> [<kill after seconds>]
+# lets both run for the given seconds, then freezes the watchdog (so that it restarts nothing and logs
+# nothing more), ends the player and kills the frozen watchdog.
+#   run_player_with_vigilo.sh <player> <program folder> <seconds> [<kill after seconds>]
 # With a fourth argument the player is killed (SIGKILL) that many seconds after its start; its watchdog
 # must then start it again with its pipe name and program folder, and that player is the one that has
 # to be running at the end.
@@ -49,17 +50,24 @@ for exe in $(find /proc/[0-9]*/exe -maxdepth 0 -lname "$home/vigilo" 2>/dev/null
     exe=${exe#/proc/}
     watchdogs+=("${exe%/exe}")
 done
-# The player starts its watchdog again when it finds none running, and drops its pipe as soon as the
-# program file it looks for is gone: the watchdog is frozen first, so that it logs nothing more (no
-# "Client disconnected" for a drop the test caused), then the program file goes, so that the player
-# cannot start another, then the frozen watchdog is killed. The player ends only once the watchdog has
-# (a loaded machine may take a while to deliver the signal), so that the watchdog never sees the
-# player go. An ended process has no program file, even before its parent reaps it; the wait is
-# bounded.
+# The player starts its watchdog again when it finds none holding the program folder's lock, from the
+# program folder or else from beside its executable, so it has to end while its watchdog still holds the
+# lock: the watchdog is frozen first, so that it logs nothing more (no "Client disconnected" for a drop
+# the test caused), then the player is ended and waited for, then the frozen watchdog is killed (a
+# killed process runs no code, so it never sees the player go). The program file also goes, so that
+# the player's end cannot mistake the frozen watchdog for a running one of its program. A player the
+# watchdog started is not this shell's child: its end is waited for by its program file. An ended
+# process has no program file, even before its parent reaps it; the waits are bounded.
 for watchdog in "${watchdogs[@]}"; do
     kill -STOP "$watchdog" 2>/dev/null || true
 done
 mv "$home/vigilo" "$home/vigilo.stopped"
+[ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+deadline=$((SECONDS + 20))
+while [ -n "$pid" ] && readlink "/proc/$pid/exe" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.05
+done
 for watchdog in "${watchdogs[@]}"; do
     kill -KILL "$watchdog" 2>/dev/null || true
 done
@@ -68,13 +76,6 @@ for watchdog in "${watchdogs[@]}"; do
     while readlink "/proc/$watchdog/exe" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
         sleep 0.05
     done
-done
-[ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-# A player the watchdog started is not this shell's child: its end is waited for by its program file.
-wait "$pid" 2>/dev/null || true
-deadline=$((SECONDS + 20))
-while [ -n "$pid" ] && readlink "/proc/$pid/exe" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
-    sleep 0.05
 done
 [ -z "$failure" ] || { echo "$failure" >&2; exit 1; }
 [ "$alive" = 1 ] || { echo "the player ended early" >&2; cat "$home/player.out" >&2; exit 1; }
