@@ -1,21 +1,17 @@
 // GIF files of GIF elements: frame count, delay, size and the first frame written as a bitmap.
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <system_error>
 
+#include "fuzz/offscreen_gui.h"
 #include "player/foundation/pagepack/gif_info.h"
 #include "testing/temp_program_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static const std::unique_ptr<QGuiApplication> application =
-        std::make_unique<QGuiApplication>(*argc, *argv);
+    kav::fuzz::StartOffscreenGui(argc, argv);
     return 0;
 }
 

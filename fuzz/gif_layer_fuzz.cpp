@@ -2,22 +2,18 @@
 // against the limits, its frames made as they come to be shown, a few held, the reading starting
 // over at the loop.
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <memory>
 
+#include "fuzz/offscreen_gui.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/layers/gif/gif_layer.h"
 #include "testing/temp_program_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static const std::unique_ptr<QGuiApplication> application =
-        std::make_unique<QGuiApplication>(*argc, *argv);
+    kav::fuzz::StartOffscreenGui(argc, argv);
     return 0;
 }
 

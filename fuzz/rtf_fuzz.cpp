@@ -1,19 +1,15 @@
 // RTF files imported into text elements.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include <QByteArray>
-#include <QGuiApplication>
-#include <memory>
 
+#include "fuzz/offscreen_gui.h"
 #include "player/foundation/import/rtf_reader.h"
 #include "player/foundation/richtext/rich_document.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static const std::unique_ptr<QGuiApplication> application =
-        std::make_unique<QGuiApplication>(*argc, *argv);
+    kav::fuzz::StartOffscreenGui(argc, argv);
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <unistd.h>
@@ -199,12 +198,3 @@ BENCHMARK(BM_LongTextFirstPagesAgainstWholePack)
 
 }  // namespace
 }  // namespace kav::foundation
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 // document does not hold the N letters.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <string>
@@ -124,12 +123,3 @@ BENCHMARK(BM_RunsAgainstOneRun)
 
 }  // namespace
 }  // namespace kav::foundation
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
