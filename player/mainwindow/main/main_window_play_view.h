@@ -48,9 +48,6 @@ class MainWindowPlayView final : public PlayControlView {
   public:
     explicit MainWindowPlayView(PlayViewParts parts) : parts_(std::move(parts)) {}
 
-    // The buttons and menu items this view speaks for.
-    const PlayToolBar& ToolBar() const { return parts_.toolBar; }
-
     void SetButtonEnabled(PlayButton button, bool enabled) override;
     bool ButtonEnabled(PlayButton button) const override;
     void SetButtonVisible(PlayButton button, bool visible) override;

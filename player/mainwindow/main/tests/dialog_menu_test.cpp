@@ -342,7 +342,7 @@ TEST(DialogMenu, ScreenAddedWhilePlayWindowsAreHiddenStaysHidden) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QToolButton* hide = w.playView().ToolBar().Button(PlayButton::TBtn_Hidewindow);
+    QToolButton* hide = testing::Button(w, "TBtn_Hidewindow");
     ASSERT_TRUE(hide->isEnabled());
     hide->click();
     ASSERT_TRUE(w.PlayWindowsHidden());

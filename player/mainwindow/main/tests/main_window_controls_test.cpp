@@ -258,7 +258,7 @@ TEST_F(MainWindowControlsTest, ClosingWhilePlayingIntoTheGigabitOutputStopsItBef
     window.FormShow();
     window.Timer_showTimer();
     window.gigabitOutput().startgibitsend();
-    window.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    testing::Button(window, "TBtn_PLAY")->click();
     ASSERT_TRUE(PlayStarted(window));
     // The start frame, then cycles the renderer composed and the window's 2056 handler reopened.
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return transport->BatchCount() >= 4; }));

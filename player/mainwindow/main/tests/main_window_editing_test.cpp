@@ -262,15 +262,14 @@ TEST(MainWindowEditingTest, ScreenTabShowsItsOwnSelectionAndPlayState) {
     EXPECT_FALSE(testing::Button(w, "Ttb_txt")->isEnabled());
 
     // The play buttons show the play state of the screen whose tab is chosen.
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    testing::Button(w, "TBtn_PLAY")->click();
     ASSERT_TRUE(testing::PlayStarted(w));
     testing::ScreenTabs(w)->setCurrentIndex(1);
-    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->isEnabled())
-        << "the second screen does not play";
-    EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "TBtn_PLAY")->isEnabled()) << "the second screen does not play";
+    EXPECT_FALSE(testing::Button(w, "TBtn_STOP")->isEnabled());
     testing::ScreenTabs(w)->setCurrentIndex(0);
-    EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->isEnabled());
-    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
+    EXPECT_FALSE(testing::Button(w, "TBtn_PLAY")->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "TBtn_STOP")->isEnabled());
 }
 
 TEST(MainWindowEditingTest, RenamedAreaShowsItsNewNameOnTheCanvas) {

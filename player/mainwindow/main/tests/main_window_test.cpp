@@ -51,7 +51,7 @@ TEST_P(ScreenCountTest, OneTabAndRendererPerScreenAndPlayAllOnlyForSeveral) {
         EXPECT_EQ(testing::ScreenTabs(w)->tabText(i).toStdString(),
                   h.settings->screens[static_cast<size_t>(i)].iname);
     w.FormShow();
-    EXPECT_EQ(!w.playView().ToolBar().Button(PlayButton::TBtn_PLAYALL)->isHidden(), GetParam().playAllShown);
+    EXPECT_EQ(!testing::Button(w, "TBtn_PLAYALL")->isHidden(), GetParam().playAllShown);
     EXPECT_EQ(testing::FrameStack(w)->count(), 17);
     EXPECT_EQ(testing::FrameStack(w)->currentIndex(), 1);
 }
@@ -222,15 +222,15 @@ TEST(MainWindowTest, PlayStartMessageDoesNothingInANormalStart) {
     w.FormShow();
     w.Timer_showTimer();
     kav::win::SendMessage(w.Handle(), kav::foundation::kMsgPlayAppStart);
-    EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_PAUSE)->isEnabled());
-    EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
+    EXPECT_FALSE(testing::Button(w, "TBtn_PAUSE")->isEnabled());
+    EXPECT_FALSE(testing::Button(w, "TBtn_STOP")->isEnabled());
     EXPECT_EQ(w.playWindows().gscreenrender(0)->fplaymode(), 0);
 }
 
 TEST(MainWindowTest, HideButtonTogglesCaptionAndPlayWindows) {
     MainWindowHarness h(2);
     TMain& w = h.Create();
-    QToolButton* hide = w.playView().ToolBar().Button(PlayButton::TBtn_Hidewindow);
+    QToolButton* hide = testing::Button(w, "TBtn_Hidewindow");
     hide->click();
     EXPECT_EQ(hide->text().toStdString(), "Show");
     EXPECT_EQ(hide->property("ImageIndex").toInt(), 24);
@@ -248,12 +248,12 @@ TEST(MainWindowTest, HideAfterAStopWhileHiddenHidesAtTheFirstClick) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    QToolButton* hide = w.playView().ToolBar().Button(PlayButton::TBtn_Hidewindow);
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    QToolButton* hide = testing::Button(w, "TBtn_Hidewindow");
+    testing::Button(w, "TBtn_PLAY")->click();
     ASSERT_TRUE(PlayStarted(w));
     hide->click();
     ASSERT_TRUE(w.PlayWindowsHidden());
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
     EXPECT_FALSE(w.PlayWindowsHidden());
     EXPECT_EQ(hide->text().toStdString(), "Hide");
 
@@ -265,15 +265,15 @@ TEST(MainWindowTest, HideAfterAStopWhileHiddenHidesAtTheFirstClick) {
 TEST(MainWindowTest, EditorButtonHidesAndShowsTheEditor) {
     MainWindowHarness h(1);
     TMain& w = h.Create();
-    w.playView().ToolBar().Button(PlayButton::TBtn_Edit)->click();
+    testing::Button(w, "TBtn_Edit")->click();
     EXPECT_TRUE(w.EditorHidden());
-    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_NEW)->isHidden());
-    EXPECT_FALSE(w.playView().ToolBar().editorSeparator->isHidden());
-    EXPECT_EQ(w.playView().ToolBar().Button(PlayButton::TBtn_Edit)->toolTip().toStdString(), "Show Editor");
-    w.playView().ToolBar().Button(PlayButton::TBtn_Edit)->click();
+    EXPECT_TRUE(testing::Button(w, "TBtn_NEW")->isHidden());
+    EXPECT_FALSE(testing::Button(w, "ToolButton3")->isHidden());
+    EXPECT_EQ(testing::Button(w, "TBtn_Edit")->toolTip().toStdString(), "Show Editor");
+    testing::Button(w, "TBtn_Edit")->click();
     EXPECT_FALSE(w.EditorHidden());
-    EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_NEW)->isHidden());
-    EXPECT_TRUE(w.playView().ToolBar().editorSeparator->isHidden());
+    EXPECT_FALSE(testing::Button(w, "TBtn_NEW")->isHidden());
+    EXPECT_TRUE(testing::Button(w, "ToolButton3")->isHidden());
 }
 
 // The first window an operator sees sits whole in the work area's bottom-right corner: the corner is
@@ -315,7 +315,7 @@ TEST(MainWindowTest, PlayingLeavesOnlyThePlayToolBarInTheWorkAreasCorner) {
     w.Timer_showTimer();
     kav::testing::PumpPending();  // the shown window's layout settles, as before a user's click
     const QSize editing = w.size();
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    testing::Button(w, "TBtn_PLAY")->click();
     ASSERT_TRUE(PlayStarted(w));
     ASSERT_TRUE(w.playControl().state().playing);
     EXPECT_TRUE(w.EditorHidden());
@@ -330,7 +330,7 @@ TEST(MainWindowTest, PlayingLeavesOnlyThePlayToolBarInTheWorkAreasCorner) {
     const QRect work = w.screen()->availableGeometry();
     EXPECT_EQ(w.frameGeometry().bottomRight(), work.bottomRight()) << "the frame sits in the corner";
 
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
     EXPECT_FALSE(w.EditorHidden());
     EXPECT_TRUE(w.menuBar()->isVisible());
     EXPECT_TRUE(w.findChild<QWidget*>("ToolBar2")->isVisible());
@@ -368,7 +368,7 @@ TEST(MainWindowTest, TheCanvasLiesBelowTheMainWindowAndThePlayToolBarAboveThePla
         using kav::win::WindowLayer;
         EXPECT_EQ(layers(), (std::pair{WindowLayer::Normal, WindowLayer::Below}));
 
-        w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+        testing::Button(w, "TBtn_PLAY")->click();
         ASSERT_TRUE(PlayStarted(w));
         EXPECT_EQ(layers(),
                   (std::pair{WindowLayer::Above, desktopMost ? WindowLayer::Above : WindowLayer::Normal}));
@@ -376,7 +376,7 @@ TEST(MainWindowTest, TheCanvasLiesBelowTheMainWindowAndThePlayToolBarAboveThePla
         EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint))
             << "told to the live window";
 
-        w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+        testing::Button(w, "TBtn_STOP")->click();
         EXPECT_EQ(layers(), (std::pair{WindowLayer::Normal, WindowLayer::Below}));
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(canvas->isVisible());
@@ -392,10 +392,10 @@ TEST(MainWindowTest, ThePlayToolBarKeepsEveryButtonWhenHideBecomesShow) {
     w.FormShow();
     w.Timer_showTimer();
     kav::testing::PumpPending();
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    testing::Button(w, "TBtn_PLAY")->click();
     ASSERT_TRUE(PlayStarted(w));
     QWidget* bar = w.findChild<QWidget*>("ToolBar1");
-    QToolButton* hide = w.playView().ToolBar().Button(PlayButton::TBtn_Hidewindow);
+    QToolButton* hide = testing::Button(w, "TBtn_Hidewindow");
     const QRect work = w.screen()->availableGeometry();
     for (const char* caption : {"Show", "Hide"}) {
         SCOPED_TRACE(caption);
@@ -406,7 +406,7 @@ TEST(MainWindowTest, ThePlayToolBarKeepsEveryButtonWhenHideBecomesShow) {
         EXPECT_LE(hide->mapTo(&w, QPoint(hide->width(), 0)).x(), w.width()) << "the button is inside";
         EXPECT_EQ(w.frameGeometry().bottomRight(), work.bottomRight()) << "the frame stays in the corner";
     }
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
 }
 
 TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
@@ -419,10 +419,10 @@ TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
     testing::MenuItem(w, "AddText1")->trigger();
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     const std::string program = renderer.fPlayBillList()[0]->FPlayUniqustr;
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    testing::Button(w, "TBtn_PLAY")->click();
     ASSERT_TRUE(PlayStarted(w));
     ASSERT_TRUE(w.playControl().state().playing);
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
     ASSERT_FALSE(w.playControl().state().playing);
     const auto canvas = w.playWindows().canvas(0);
     ASSERT_NE(canvas, nullptr);
@@ -647,7 +647,7 @@ TEST(MainWindowTest, PlayStartHandsTheStoredSettingsToTheRenderersItStarts) {
             EXPECT_TRUE(w.playWindows().gscreenrender(i)->Settings().proOneRewind);
             EXPECT_TRUE(w.playWindows().gscreenrender(i)->Settings().desktopMost);
         }
-        w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+        testing::Button(w, "TBtn_STOP")->click();
     }
 }
 

@@ -109,7 +109,7 @@ TEST(MainWindowTreeMenuTest, RightClickOnTheScreenPlaysTheCurrentScreen) {
     EXPECT_NE(w.playWindows().gscreenrender(0)->fplaymode(), 0);
     EXPECT_EQ(w.playWindows().gscreenrender(1)->fplaymode(), 0) << "only the current screen plays";
     EXPECT_FALSE(testing::ScreenTree(w, 0)->isEnabled()) << "a playing screen's tree is locked";
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
     EXPECT_FALSE(w.playControl().state().playing);
 }
 
@@ -124,11 +124,11 @@ TEST(MainWindowTreeMenuTest, PlayingTheOnlyScreenFromTheMenuGivesTheFileButtonsB
     menu->hide();
     ASSERT_TRUE(PlayStarted(w));
     ASSERT_TRUE(w.playControl().state().playing);
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
     EXPECT_FALSE(w.playControl().state().playing);
-    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_OPEN)->isEnabled());
-    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_NEW)->isEnabled());
-    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "TBtn_OPEN")->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "TBtn_NEW")->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "TBtn_PLAY")->isEnabled());
 }
 
 TEST(MainWindowTreeMenuTest, NewProgramButtonOpensTheMenuWithoutDeleteAndAddsAnArea) {

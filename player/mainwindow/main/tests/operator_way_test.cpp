@@ -241,7 +241,7 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     EXPECT_EQ(w.playView().RootText(0), "LED1") << "the screen keeps its name";
 
     // Played: every area shows its content.
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    testing::Button(w, "TBtn_PLAY")->click();
     ASSERT_TRUE(w.playControl().state().playing);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_NE(renderer.ImageOutput(), nullptr);
@@ -262,7 +262,7 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     EXPECT_GT(videoLit.blue, 1000) << "the video's blue half";
 
     // Stopped: the editor is back and its canvas shows the program with its four areas.
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
     ASSERT_FALSE(w.playControl().state().playing);
     EXPECT_FALSE(w.EditorHidden());
     const auto canvas = w.playWindows().canvas(0);
@@ -489,7 +489,7 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
 
     // Played: the play window shows every area's content. Moving areas (the subtitles, the weather
     // text) show theirs in some frames only: each area counts once a frame has shown it.
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
+    testing::Button(w, "TBtn_PLAY")->click();
     ASSERT_TRUE(w.playControl().state().playing);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     std::vector<Lit> lit;
@@ -511,7 +511,7 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
     }
 
     // Stopped: the editor is back and its canvas shows the program with every area.
-    w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->click();
+    testing::Button(w, "TBtn_STOP")->click();
     ASSERT_FALSE(w.playControl().state().playing);
     EXPECT_FALSE(w.EditorHidden());
     const auto canvas = w.playWindows().canvas(0);

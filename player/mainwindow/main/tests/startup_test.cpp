@@ -106,7 +106,7 @@ TEST(StartupTest, AutoLoadAndPlayPlaysTheStartUpProject) {
     EXPECT_TRUE(w.playControl().state().playing);
     // The program itself plays (not the empty-program state): its areas have controllers.
     EXPECT_GT(renderer.Playback().ControllerCount(), 0u);
-    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
+    EXPECT_TRUE(testing::Button(w, "TBtn_STOP")->isEnabled());
 
     const int before = renderer.FrameCount();
     DrawFrames(renderer, 3);
@@ -219,12 +219,12 @@ TEST(StartupTest, SelectPlayMenuListsTheScreensPrograms) {
     ASSERT_TRUE(w.boopenfile());
 
     // The first click starts select play, the second pops up the screen's menu of programs.
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAYSelect)->click();
+    testing::Button(w, "TBtn_PLAYSelect")->click();
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     EXPECT_EQ(renderer.fplaymode(), kPlayModePlaying);
     EXPECT_EQ(renderer.fplaymode_style(), kPlayStyleSelect);
-    EXPECT_EQ(w.playView().ToolBar().Button(PlayButton::TBtn_PLAYSelect)->text().toStdString(), "Play List");
-    w.playView().ToolBar().Button(PlayButton::TBtn_PLAYSelect)->click();
+    EXPECT_EQ(testing::Button(w, "TBtn_PLAYSelect")->text().toStdString(), "Play List");
+    testing::Button(w, "TBtn_PLAYSelect")->click();
     const ScreenSlot* slot = w.screens().Slot(0);
     QMenu* menu = slot ? slot->selectMenu.get() : nullptr;
     ASSERT_NE(menu, nullptr);
