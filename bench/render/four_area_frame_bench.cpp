@@ -17,6 +17,13 @@
 // 2160 one (the areas twice as wide and high); speed is the running text's speed level, 2 a whole pixel
 // a frame, 1 a pixel and a half; "program_share" is the share of a screen a frame that the device left
 // to the effects' pixel programs instead of drawing it through their rows (0, or the repetition fails).
+// BM_FourAreaFrameWholeList/<layout>/1/<scale>/<speed>: the same frames on one thread, each repetition
+// one pass of the whole transition list (from a transition picked until as many more as the list
+// has were picked, about 700 frames), so that every repetition and every row draws the same mix of
+// transitions: a repetition of 100 frames sees three or four of them, and a radial blur or a
+// checkerboard draws its area at four to seven times the cost of a roll, so that the median of seven
+// such repetitions of one build moved between 4.0 and 5.9 ms from one run to the next.
+// "frames" counts the frames of the pass, "cpu_ms" is the mean CPU time of a frame of it.
 // BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same
 // frame drawn with the device's scalar per-pixel paths (the reference) and with its vector paths, alternately
 // in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
@@ -47,10 +54,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/run_program.h"
@@ -110,14 +120,26 @@ Place Scaled(const Place& p, int scale) {
     return Place{p.x * scale, p.y * scale, p.w * scale, p.h * scale};
 }
 
-// Picks every transition of the list in turn (and every direction and mask over time), so that a
-// repetition sees the same mix of transitions in every run.
+// Picks every transition of the list in turn, and every direction and mask of it over time: each
+// range asked for has a turn of its own, so that the direction drawn after a transition does not
+// move the next transition on (one turn for all left 8 of the 22 transitions out and came back to
+// the same 14). The areas' threads ask from their own threads.
 class CyclingRandom final : public kav::foundation::RandomSource {
   public:
-    int RandomRange(int from, int to) override { return to <= from ? from : from + (next_++ % (to - from)); }
+    int RandomRange(int from, int to) override {
+        if (to <= from) return from;
+        std::lock_guard lock(mutex_);
+        return from + (turns_[{from, to}]++ % (to - from));
+    }
+    // How many numbers of from .. to - 1 were drawn.
+    int Drawn(int from, int to) {
+        std::lock_guard lock(mutex_);
+        return turns_[{from, to}];
+    }
 
   private:
-    int next_ = 0;
+    std::mutex mutex_;
+    std::map<std::pair<int, int>, int> turns_;  // guarded by mutex_
 };
 
 // The player's own transition list, from the built-in resources.
@@ -216,6 +238,11 @@ class FourAreaRig {
                std::to_string(textSpeed_);
     }
     TPlayD3DRender& renderer() { return *renderer_; }
+    // The transitions an area picks from at random: the list's first size - 6.
+    int RandomTransitions() const { return static_cast<int>(transitions_.transitions.size()) - 6; }
+    // How many of them the areas have picked so far: the picture area one for each picture, the video
+    // one each time its clip starts again.
+    int TransitionsPicked() const { return random_->Drawn(0, RandomTransitions()); }
     kav::d3d::SoftwareDevice& device() {
         return dynamic_cast<kav::d3d::SoftwareDevice&>(*renderer_->getd3ddevice());
     }
@@ -379,7 +406,7 @@ class FourAreaRig {
         c.stopFlags = &flags_;
         c.processMessages = [] { QApplication::processEvents(); };
         c.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();
-        c.random = std::make_shared<CyclingRandom>();
+        c.random = random_;
         c.transitions = &transitions_;
         c.framePeriod = 20;
         c.waitBound = 20s;
@@ -412,6 +439,7 @@ class FourAreaRig {
     kav::model::ElementFactory elements_;
     kav::controllers::ControllerFactory controllers_;
     kav::foundation::TransitionList transitions_ = PlayerTransitions();
+    std::shared_ptr<CyclingRandom> random_ = std::make_shared<CyclingRandom>();
     kav::win::MessageWindow mainWindow_;
     std::unique_ptr<kav::model::TPlayD3DBillList> program_;
     std::unique_ptr<TPlayD3DRender> renderer_;
@@ -528,6 +556,49 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
     state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) ? 1 : 0;
 }
 
+// Frames drawn at most for one pass of the transition list, whatever happens to the picking.
+constexpr int kMostListFrames = 20000;
+
+void BM_FourAreaFrameWholeList(benchmark::State& state) {
+    FourAreaRig& rig = Rig(state);
+    rig.device().SetDrawThreads(static_cast<int>(state.range(1)));
+    rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
+    const Shot first = rig.Shown();
+    const uint64_t program0 = rig.device().ProgramPixelsDrawn();
+    double play = 0, cpu = 0, wall = 0;
+    int frames = 0;
+    bool whole = false;
+    for (auto _ : state) {
+        // The frames from the next transition picked until the list has come round once more.
+        const int start = rig.TransitionsPicked() + 1;
+        while (rig.TransitionsPicked() < start && frames < kMostListFrames)
+            rig.Frame();
+        const int end = start + rig.RandomTransitions();
+        while (rig.TransitionsPicked() < end && frames < kMostListFrames) {
+            const FourAreaRig::FrameTimes t = rig.Frame();
+            play += t.playCpu;
+            cpu += t.Cpu();
+            wall += t.wall;
+            ++frames;
+        }
+        whole = rig.TransitionsPicked() >= end;
+        state.SetIterationTime(frames > 0 ? play / frames : 0.0);
+    }
+    const double n = std::max(frames, 1);
+    state.counters["cpu_ms"] = cpu * 1e3 / n;
+    state.counters["wall_ms"] = wall * 1e3 / n;
+    state.counters["frames"] = frames;
+    const double programShare = ProgramShare(rig, program0, n);
+    state.counters["program_share"] = programShare;
+    bool fault = ProgramFault(rig, programShare);
+    if (!whole) {
+        Faults().push_back(rig.Name() + ": the transition list did not come round within " +
+                           std::to_string(kMostListFrames) + " frames");
+        fault = true;
+    }
+    state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) || fault ? 1 : 0;
+}
+
 // Frames of each side of a block in BM_FourAreaFrameAgainstOneThread, after one untimed frame that
 // starts the band threads anew.
 constexpr int kBlockFrames = 10;
@@ -589,6 +660,17 @@ BENCHMARK(BM_FourAreaFrame)
     ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {2}, {kWholePixelSpeed}})
     ->Iterations(100)
     ->Apply(SevenRepetitions);
+
+// One thread, each repetition one pass of the whole transition list.
+BENCHMARK(BM_FourAreaFrameWholeList)
+    ->ArgNames({"layout", "threads", "scale", "speed"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1}, {1}, {kWholePixelSpeed, kPixelAndHalfSpeed}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_FourAreaFrameAgainstScalar)
     ->ArgNames({"layout", "threads", "scale", "speed"})
