@@ -52,40 +52,84 @@ uint32_t PixelOf(int y, int u, int v) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-using RowFunction = void (*)(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out, int width,
-                             bool streamed);
+// Two luma rows that share one chroma row (the second null for a picture's last row of an odd height).
+using RowsFunction = void (*)(const uint8_t* const y[2], const uint8_t* u, const uint8_t* v,
+                              uint32_t* const out[2], int width, bool streamed);
 
-void RowOneByOne(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out, int width, bool) {
+void RowOneByOne(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out, int width) {
     for (int x = 0; x < width; ++x)
         out[x] = PixelOf(y[x], u[x / 2], v[x / 2]);
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Clamped(__m256i sum) {
-    return _mm256_min_epi16(_mm256_max_epi16(_mm256_srai_epi16(sum, 6), _mm256_setzero_si256()),
-                            _mm256_set1_epi16(255));
+void RowsOneByOne(const uint8_t* const y[2], const uint8_t* u, const uint8_t* v, uint32_t* const out[2],
+                  int width, bool) {
+    for (int row = 0; row < 2 && y[row] != nullptr; ++row)
+        RowOneByOne(y[row], u, v, out[row], width);
 }
 
-// Each of 16 chroma terms twice, for 32 pixels: the first 16 pixels' terms and the second 16's.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Doubled(__m256i terms, __m256i& first,
-                                                                __m256i& second) {
-    const __m256i low = _mm256_unpacklo_epi16(terms, terms);
-    const __m256i high = _mm256_unpackhi_epi16(terms, terms);
-    first = _mm256_permute2x128_si256(low, high, 0x20);
-    second = _mm256_permute2x128_si256(low, high, 0x31);
+// The chroma terms of 32 pixels in 1/64 of a level, each pixel's own, with the half level that rounds the
+// sums to whole levels: red, green (subtracted) and blue. In the order in which the pixels' luma is
+// widened: [0] pixels 0-7 and 16-23, [1] pixels 8-15 and 24-31.
+struct ChromaTerms {
+    __m256i red[2], green[2], blue[2];
+};
+
+// 32 pixels of one row from their luma and chroma terms: each sum in 1/64 of a level shifted down to whole
+// levels, clamped to 0..255 by the saturating packs and laid out blue, green, red, alpha.
+[[gnu::target("avx2"), gnu::always_inline]] inline void ThirtyTwoPixels(const uint8_t* y,
+                                                                        const ChromaTerms& c, uint32_t* out,
+                                                                        bool streamed) {
+    const __m256i luma = _mm256_set1_epi16(kLuma), lumaBlack = _mm256_set1_epi16(16),
+                  zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi8(static_cast<char>(0xFF));
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+    __m256i r[2], g[2], b[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256i ly = half == 0 ? _mm256_unpacklo_epi8(bytes, zero) : _mm256_unpackhi_epi8(bytes, zero);
+        const __m256i level =
+            _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(ly, lumaBlack), 7), luma);
+        // Saturating sums: a sum past the 16-bit range is past 255 as well.
+        r[half] = _mm256_srai_epi16(_mm256_adds_epi16(level, c.red[half]), 6);
+        g[half] = _mm256_srai_epi16(_mm256_subs_epi16(level, c.green[half]), 6);
+        b[half] = _mm256_srai_epi16(_mm256_adds_epi16(level, c.blue[half]), 6);
+    }
+    // Each colour's 32 bytes in the pixels' order.
+    const __m256i blue = _mm256_packus_epi16(b[0], b[1]);
+    const __m256i green = _mm256_packus_epi16(g[0], g[1]);
+    const __m256i red = _mm256_packus_epi16(r[0], r[1]);
+    // Pixels 0-7 and 16-23, 8-15 and 24-31: blue and green, red and alpha.
+    const __m256i blueGreen[2] = {_mm256_unpacklo_epi8(blue, green), _mm256_unpackhi_epi8(blue, green)};
+    const __m256i redAlpha[2] = {_mm256_unpacklo_epi8(red, opaque), _mm256_unpackhi_epi8(red, opaque)};
+    auto* to = reinterpret_cast<__m256i*>(out);
+    for (int half = 0; half < 2; ++half) {
+        // Pixels 0-3 and 16-19, 4-7 and 20-23 (plus 8 for the second half).
+        const __m256i low = _mm256_unpacklo_epi16(blueGreen[half], redAlpha[half]);
+        const __m256i high = _mm256_unpackhi_epi16(blueGreen[half], redAlpha[half]);
+        const __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
+        const __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
+        if (streamed) {
+            _mm256_stream_si256(to + half, first);
+            _mm256_stream_si256(to + 2 + half, second);
+        } else {
+            _mm256_storeu_si256(to + half, first);
+            _mm256_storeu_si256(to + 2 + half, second);
+        }
+    }
 }
 
-[[gnu::target("avx2")]] void RowWide(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out,
-                                     int width, bool streamed) {
-    const __m256i luma = _mm256_set1_epi16(kLuma), redV = _mm256_set1_epi16(kRedV),
-                  greenU = _mm256_set1_epi16(kGreenU), greenV = _mm256_set1_epi16(kGreenV),
-                  blueU = _mm256_set1_epi16(kBlueU);
-    const __m256i lumaBlack = _mm256_set1_epi16(16), chromaZero = _mm256_set1_epi16(128),
-                  half = _mm256_set1_epi16(kHalfLevel),
-                  alpha = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
+// Both rows 32 pixels at a time: the chroma terms are worked out once for the two.
+[[gnu::target("avx2")]] void RowsWide(const uint8_t* const y[2], const uint8_t* u, const uint8_t* v,
+                                      uint32_t* const out[2], int width, bool streamed) {
+    const __m256i redV = _mm256_set1_epi16(kRedV), greenU = _mm256_set1_epi16(kGreenU),
+                  greenV = _mm256_set1_epi16(kGreenV), blueU = _mm256_set1_epi16(kBlueU),
+                  chromaZero = _mm256_set1_epi16(128), half = _mm256_set1_epi16(kHalfLevel);
+    const int rows = y[1] != nullptr ? 2 : 1;
     // Streamed stores need whole vectors in place; rows of the frame's own pitch have them.
-    streamed = streamed && (reinterpret_cast<uintptr_t>(out) % 32) == 0;
+    bool stream[2] = {false, false};
+    for (int row = 0; row < rows; ++row)
+        stream[row] = streamed && (reinterpret_cast<uintptr_t>(out[row]) % 32) == 0;
     int x = 0;
     for (; x + 32 <= width; x += 32) {
+        // Chroma samples 0-7 and 8-15 in the two lanes, each then doubled within its lane.
         const __m256i cu = _mm256_slli_epi16(
             _mm256_sub_epi16(
                 _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2))),
@@ -96,39 +140,24 @@ void RowOneByOne(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t*
                 _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2))),
                 chromaZero),
             8);
-        __m256i red[2], green[2], blue[2];
-        Doubled(_mm256_mulhrs_epi16(cv, redV), red[0], red[1]);
-        Doubled(_mm256_add_epi16(_mm256_mulhrs_epi16(cu, greenU), _mm256_mulhrs_epi16(cv, greenV)), green[0],
-                green[1]);
-        Doubled(_mm256_mulhrs_epi16(cu, blueU), blue[0], blue[1]);
-        for (int part = 0; part < 2; ++part) {
-            const __m256i ly =
-                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y + x + 16 * part)));
-            const __m256i level = _mm256_add_epi16(
-                _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(ly, lumaBlack), 7), luma), half);
-            // Saturating sums: a sum past the 16-bit range is past 255 as well.
-            const __m256i r = Clamped(_mm256_adds_epi16(level, red[part]));
-            const __m256i g = Clamped(_mm256_subs_epi16(level, green[part]));
-            const __m256i b = Clamped(_mm256_adds_epi16(level, blue[part]));
-            const __m256i blueGreen = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
-            const __m256i redAlpha = _mm256_or_si256(r, alpha);
-            const __m256i low = _mm256_unpacklo_epi16(blueGreen, redAlpha);
-            const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);
-            auto* to = reinterpret_cast<__m256i*>(out + x + 16 * part);
-            if (streamed) {
-                _mm256_stream_si256(to, _mm256_permute2x128_si256(low, high, 0x20));
-                _mm256_stream_si256(to + 1, _mm256_permute2x128_si256(low, high, 0x31));
-            } else {
-                _mm256_storeu_si256(to, _mm256_permute2x128_si256(low, high, 0x20));
-                _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(low, high, 0x31));
-            }
-        }
+        // The half level goes with the chroma terms: no sum in range comes near the 16-bit limits, and
+        // one past them is past 0..255 either way.
+        const __m256i red = _mm256_add_epi16(_mm256_mulhrs_epi16(cv, redV), half);
+        const __m256i green = _mm256_sub_epi16(
+            _mm256_add_epi16(_mm256_mulhrs_epi16(cu, greenU), _mm256_mulhrs_epi16(cv, greenV)), half);
+        const __m256i blue = _mm256_add_epi16(_mm256_mulhrs_epi16(cu, blueU), half);
+        const ChromaTerms terms{{_mm256_unpacklo_epi16(red, red), _mm256_unpackhi_epi16(red, red)},
+                                {_mm256_unpacklo_epi16(green, green), _mm256_unpackhi_epi16(green, green)},
+                                {_mm256_unpacklo_epi16(blue, blue), _mm256_unpackhi_epi16(blue, blue)}};
+        for (int row = 0; row < rows; ++row)
+            ThirtyTwoPixels(y[row] + x, terms, out[row] + x, stream[row]);
     }
-    RowOneByOne(y + x, u + x / 2, v + x / 2, out + x, width - x, false);
+    for (int row = 0; row < rows; ++row)
+        RowOneByOne(y[row] + x, u + x / 2, v + x / 2, out[row] + x, width - x);
 }
 
-RowFunction ChosenRow() {
-    static const RowFunction chosen = __builtin_cpu_supports("avx2") ? &RowWide : &RowOneByOne;
+RowsFunction ChosenRows() {
+    static const RowsFunction chosen = __builtin_cpu_supports("avx2") ? &RowsWide : &RowsOneByOne;
     return chosen;
 }
 
@@ -137,13 +166,18 @@ RowFunction ChosenRow() {
 void Yuv420ToBgra(const uint8_t* const planes[3], const int strides[3], int width, int height, uint8_t* rows,
                   int pitch) {
     if (width <= 0 || height <= 0) return;
-    const RowFunction row = ChosenRow();
+    const RowsFunction convert = ChosenRows();
     const bool streamed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kStreamedBytes;
-    for (int line = 0; line < height; ++line) {
-        row(planes[0] + static_cast<ptrdiff_t>(line) * strides[0],
-            planes[1] + static_cast<ptrdiff_t>(line / 2) * strides[1],
-            planes[2] + static_cast<ptrdiff_t>(line / 2) * strides[2],
-            reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(line) * pitch), width, streamed);
+    const auto lumaRow = [&](int line) { return planes[0] + static_cast<ptrdiff_t>(line) * strides[0]; };
+    const auto outRow = [&](int line) {
+        return reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(line) * pitch);
+    };
+    for (int line = 0; line < height; line += 2) {
+        const bool pair = line + 1 < height;
+        const uint8_t* const y[2] = {lumaRow(line), pair ? lumaRow(line + 1) : nullptr};
+        uint32_t* const out[2] = {outRow(line), pair ? outRow(line + 1) : nullptr};
+        convert(y, planes[1] + static_cast<ptrdiff_t>(line / 2) * strides[1],
+                planes[2] + static_cast<ptrdiff_t>(line / 2) * strides[2], out, width, streamed);
     }
     // Streamed stores are not ordered with the stores that hand the rows on (a lock's release).
     if (streamed) _mm_sfence();

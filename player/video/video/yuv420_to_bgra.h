@@ -1,11 +1,12 @@
 #pragma once
 // The colour conversion of a planar 4:2:0 picture of studio range (BT.601) into opaque 32-bit pixels of
 // the frame's layout (bytes blue, green, red, alpha), at the picture's own size: each chroma sample
-// serves the two by two pixels it covers. Rows go 32 pixels at a time through vector registers where the
-// processor has them, the last few pixels of a row one by one with the same arithmetic, so that every
-// pixel comes out the same whichever path wrote it (16-bit fixed point: each product rounded to 1/64 of
-// a level, the sum rounded to whole levels and clamped to 0..255); a large picture's rows are written past
-// the caches, as the next to read them is the display server or another thread, not this one.
+// serves the two by two pixels it covers. Rows go in pairs (the chroma terms are worked out once for the
+// two rows that share them), 32 pixels at a time through vector registers where the processor has them, the
+// last few pixels of a row one by one with the same arithmetic, so that every pixel comes out the same
+// whichever path wrote it (16-bit fixed point: each product rounded to 1/64 of a level, the sum rounded to
+// whole levels and clamped to 0..255); a large picture's rows are written past the caches, as the next to
+// read them is the display server or another thread, not this one.
 #include <cstdint>
 
 namespace kav::playcontrol {
