@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"RowsOffVectorAlignment", 64, 6, 0, 3, 1},
                       // A full-HD picture, large enough to be written past the caches: aligned rows of
                       // the frame's pitch, and the same off alignment.
-                      Case{"FullHd", 1920, 1080, 64, 0, 0}, Case{"FullHdOffAlignment", 1920, 1080, 0, 0, 3}),
+                      Case{"FullHd", 1920, 1080, 64, 0, 0}, Case{"FullHdOffAlignment", 1920, 1080, 0, 0, 3},
+                      // Rows go in pairs that share a chroma row: an odd height leaves the last row alone.
+                      Case{"FullHdAndALastRowAlone", 1920, 1081, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The extremes: black, white and the most saturated colours, beyond studio range too, clamp to 0..255.
