@@ -49,6 +49,7 @@ bool TElementPictureController::OpenPictureArea(
 
     std::lock_guard guard(drawLock_);
     OpenAreaSurface();
+    drawnPictures_.reset();
     InitializeoriginalTexture();
 
     const std::string& type = FContainer->ElementType();
@@ -173,6 +174,7 @@ void TElementPictureController::Stop_new() {
         g_original_Texture.reset();
         g_show_Texture_.reset();
         pause_texture.reset();
+        drawnPictures_.reset();
         area_.Release();
     } catch (...) {
         // The renderer frees the controller next whatever happened here.
@@ -204,15 +206,22 @@ int32_t TElementPictureController::draw2DSence(bool changed) {
     if (!FOpened || FStoped || StopFlag() || !g_pd3dDevice) return 0;
     std::lock_guard guard(drawLock_);
     if (!fshowthread_) return 0;
-    if (area_.BeginArea()) {
-        try {
-            DrawArea(changed);
-        } catch (...) {
-            // The copy and the final quad still show what the area texture holds.
-        }
-    }
+    if (area_.BeginArea()) DrawOrKeepArea(changed);
     area_.FinishArea();
     return 0;
+}
+
+void TElementPictureController::DrawOrKeepArea(bool changed) {
+    try {
+        std::optional<AreaPictures> pictures = PicturesToDraw();
+        if (pictures && pictures == drawnPictures_) return;
+        drawnPictures_.reset();
+        DrawArea(changed);
+        drawnPictures_ = std::move(pictures);
+    } catch (...) {
+        // The copy and the final quad still show what the area texture holds.
+        drawnPictures_.reset();
+    }
 }
 
 void TElementPictureController::DrawBackground(bool changed) {
@@ -236,6 +245,7 @@ void TElementPictureController::showbmptexture(const TexturePtr& texture) {
 
 void TElementPictureController::ondevicelost() {
     std::lock_guard guard(drawLock_);
+    drawnPictures_.reset();
     area_.ondevicelost();
     g_bmpbuffer.reset();
     if (D3D_bmpBackground_) D3D_bmpBackground_->ondevicelost();
@@ -246,6 +256,7 @@ void TElementPictureController::ondevicelost() {
 
 void TElementPictureController::ondevicereset() {
     std::lock_guard guard(drawLock_);
+    drawnPictures_.reset();
     // The inner quad is computed again, so a changed area opacity takes effect.
     if (FContainer) FAlpha_ = FContainer->Alpha();
     setbmpbuffer_position();

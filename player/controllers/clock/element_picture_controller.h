@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,16 @@ class TElementPictureController : public TAreaTextureController {
     virtual void Execute(std::stop_token stop, TPictureThread& thread) = 0;
     virtual kav::layers::TexturePtr PausePicture() const = 0;
     virtual void DrawArea(bool changed) = 0;
+    // The pictures DrawArea draws, first `under` and then `over`, where the area texture holds nothing
+    // else once they are drawn (it is cleared first): while they stay the same, the area texture is
+    // shown as it is instead of being drawn again. None where the draw depends on anything else (a
+    // background that moves or builds up, an area not cleared); the area is then drawn every frame.
+    struct AreaPictures {
+        kav::layers::TexturePtr under;
+        kav::layers::TexturePtr over;
+        bool operator==(const AreaPictures&) const = default;
+    };
+    virtual std::optional<AreaPictures> PicturesToDraw() const { return std::nullopt; }
 
     // Ends the thread; the kinds call it first in their destructors, since the thread runs their parts.
     void EndThread();
@@ -144,6 +155,13 @@ class TElementPictureController : public TAreaTextureController {
     std::unique_ptr<TPictureThread> fshowthread_;
 
   private:
+    // Draws the area into its texture unless the texture holds the pictures to draw already.
+    void DrawOrKeepArea(bool changed);
+
+    // Guarded by drawLock_: the pictures the area texture holds (PicturesToDraw), none when it must be
+    // drawn; the references keep the pictures, so that no new one can take the place of one of them.
+    std::optional<AreaPictures> drawnPictures_;
+
     void StartThread();
     void InitializeoriginalTexture();
     void setbmpbuffer_position();

@@ -100,6 +100,14 @@ void TMCtrlDatetime::DrawArea(bool changed) {
     DrawBorder();
 }
 
+std::optional<TElementPictureController::AreaPictures> TMCtrlDatetime::PicturesToDraw() const {
+    if (!FOneElementBusy_ || fshow_bkpic_ || !fshowthread_) return std::nullopt;
+    // As DrawArea picks them: the newest picture once built, else the one shown before.
+    const kav::layers::TexturePtr& shown =
+        fshowthread_->loadfinish() && g_show_Texture_ ? g_show_Texture_ : g_original_Texture;
+    return AreaPictures{shown, FPaused ? pause_texture : shown};
+}
+
 void RegisterClockController(ControllerFactory& factory) {
     factory.Register(kKindDatetime, kPlays,
                      [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {

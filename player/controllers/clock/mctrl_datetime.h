@@ -36,6 +36,9 @@ class TMCtrlDatetime final : public TElementPictureController {
     void Execute(std::stop_token stop, TPictureThread& thread) override;
     kav::layers::TexturePtr PausePicture() const override { return g_show_Texture_; }
     void DrawArea(bool changed) override;
+    // A busy area without a background is cleared and shows its newest picture (twice over) or, paused,
+    // the picture of the pause over it: the same until a new picture comes or the pause changes.
+    std::optional<AreaPictures> PicturesToDraw() const override;
 
     // Main thread, taken at Open: the area's first element by its kind (not owned).
     kav::model::TMDateTimeN* tshowdatetime = nullptr;

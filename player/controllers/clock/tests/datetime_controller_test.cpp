@@ -472,5 +472,37 @@ TEST(DatetimeController, DeviceLossStopsPicturesAndCountingUntilTheReset) {
     EXPECT_GT(InkCount(h.Frame()), 20);
 }
 
+TEST(DatetimeController, ClockFaceIsDrawnAgainOnlyForANewPictureOrAfterADeviceReset) {
+    ClockHarness h(AreaSetup{});
+    h.OpenAndPlay();
+    // The triangles one frame draws: the picture twice over into the cleared area texture and the final
+    // quad make six; a frame that shows the area texture as it stands draws the final quad alone.
+    auto triangles = [&h] {
+        const uint64_t before = h.device_->TrianglesDrawn();
+        static_cast<void>(h.Frame());
+        return h.device_->TrianglesDrawn() - before;
+    };
+    EXPECT_EQ(triangles(), 6u);
+    const QImage first = h.Frame();
+    EXPECT_GT(InkCount(first), 20);
+    EXPECT_EQ(triangles(), 2u);
+    EXPECT_EQ(h.Frame(), first);
+
+    ASSERT_TRUE(h.clock_.Step());  // 15:30:01
+    EXPECT_EQ(triangles(), 6u);
+    EXPECT_EQ(triangles(), 2u);
+    const QImage second = h.Frame();
+    EXPECT_NE(second, first);
+
+    // The reset makes the area texture again, black: the same second is drawn into it anew.
+    h.controller().ondevicelost();
+    h.device_->RaiseDeviceLost(true);
+    h.device_->Reset({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
+    h.device_->SetRenderStates(kav::d3d::RenderStates::Player());
+    h.controller().ondevicereset();
+    EXPECT_EQ(triangles(), 6u);
+    EXPECT_EQ(h.Frame(), second);
+}
+
 }  // namespace
 }  // namespace kav::controllers
