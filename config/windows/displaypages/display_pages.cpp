@@ -139,13 +139,13 @@ QWidget* TDisplayParameterPageBase::Editor(const std::string& key) const {
 void TDisplayParameterPageBase::LoadCustomGammaFile(const QString& path) {
     const auto refusal = presenter_.LoadCustomGamma(path.toStdString());
     Refresh(nullptr);
-    lbl_Status->setText(refusal ? Q(*refusal) : QString());
+    ShowStatusLine(lbl_Status, refusal ? Q(*refusal) : QString());
 }
 
 void TDisplayParameterPageBase::SaveCustomGammaFile(const QString& path) {
     const auto error = presenter_.SaveCustomGamma(path.toStdString());
     Refresh(nullptr);
-    lbl_Status->setText(error ? Q(*error) : Tr("The gamma curve was saved to %1.").arg(path));
+    ShowStatusLine(lbl_Status, error ? Q(*error) : Tr("The gamma curve was saved to %1.").arg(path));
 }
 
 void TDisplayParameterPageBase::LoadChipDefaults() {
@@ -153,7 +153,7 @@ void TDisplayParameterPageBase::LoadChipDefaults() {
         presenter_.LoadChipDefaults(context_.state.environment.prompter.get());
     if (outcome.result == TChipDefaultsResult::Declined) return;
     Refresh(nullptr);
-    lbl_Status->setText(Q(outcome.message));
+    ShowStatusLine(lbl_Status, Q(outcome.message));
 }
 
 void TDisplayParameterPageBase::BuildEditors() {
@@ -256,7 +256,8 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
     lbl_CustomGammaFile->setText(gamma.file.empty() ? Tr("No curve loaded")
                                                     : Tr("From %1").arg(Q(gamma.file)));
     lbl_Changes->setText(Q(presenter_.ChangeStateText()));
-    // A refusal stays on the status line until it is mended.
+    // A refusal stays on the status line until it is mended. It is not scrolled to: the refused field
+    // is marked where the operator types, and a send refused shows the line.
     if (!firstError.empty()) {
         lbl_Status->setText(Q(firstError));
     } else if (!shownError_.empty() && lbl_Status->text() == Q(shownError_)) {
@@ -281,12 +282,12 @@ void TDisplayParameterPageBase::Fill(int screenIndex) {
 
 void TDisplayParameterPageBase::OnSend(bool save) {
     const TSendOutcome outcome = presenter_.Send(context_.host.ReportWindow(), save);
-    if (outcome.result == TSendResult::Refused) lbl_Status->setText(Q(outcome.message));
+    if (outcome.result == TSendResult::Refused) ShowStatusLine(lbl_Status, Q(outcome.message));
     Refresh(nullptr);
 }
 
 void TDisplayParameterPageBase::OnSendStatus(win::LParam id) {
-    if (const auto text = presenter_.TakeStatus(id)) lbl_Status->setText(Q(*text));
+    if (const auto text = presenter_.TakeStatus(id)) ShowStatusLine(lbl_Status, Q(*text));
     lbl_Changes->setText(Q(presenter_.ChangeStateText()));
 }
 

@@ -57,6 +57,13 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// What the window's frame adds to its height. It is known once the window manager has framed the
+// window; until then a title bar's height stands for it.
+int FrameHeight(const QWidget& window) {
+    const int known = window.frameGeometry().height() - window.height();
+    return known > 0 ? known : window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+}
+
 }  // namespace
 
 Tfm_Main::Tfm_Main(api::LibraryState& state, win::Prompter& prompter, QWidget* parent)
@@ -130,6 +137,7 @@ Tfm_Main::Tfm_Main(api::LibraryState& state, win::Prompter& prompter, QWidget* p
     layout->addLayout(body, 1);
     layout->addWidget(statusBar);
     resize(1100, 720);
+    ownHeight_ = height();
 
     connect(
         tv_Main, &QTreeWidget::currentItemChanged, this,
@@ -177,6 +185,12 @@ void Tfm_Main::showEvent(QShowEvent* event) {
 }
 
 void Tfm_Main::FormShow() {
+    // On a small screen the window opens no taller than the screen has room for; its pages scroll.
+    if (const int room = AvailableInsideHeight(); height() > room) {
+        resize(width(), room);
+        ownHeight_ = height();
+    }
+    KeepFrameOnScreen();
     languageId_ = presenter_.Show(m_nLanguageID, QLocale::system().name().toStdString());
     if (const auto code = cfg::LanguageCode(languageId_)) win::SetTranslationLanguage(*code);
     setLayoutDirection(cfg::IsRightToLeft(languageId_) ? Qt::RightToLeft : Qt::LeftToRight);
@@ -256,6 +270,43 @@ void Tfm_Main::ShowStatus(const std::string& text, int percent) {
         prgrsbr_Progress->setValue(percent);
         prgrsbr_Progress->show();
     }
+    // A report of two lines takes a line from the page area: the window grows by it where it can.
+    if (shownOnce_) FitHeightToShownPageSoon();
+}
+
+int Tfm_Main::AvailableInsideHeight() const {
+    const QScreen* shown = screen();
+    return shown != nullptr ? shown->availableGeometry().height() - FrameHeight(*this) : QWIDGETSIZE_MAX;
+}
+
+void Tfm_Main::KeepFrameOnScreen() {
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    const QRect room = shown->availableGeometry();
+    const int outside = height() + FrameHeight(*this);
+    if (const QRect frame = frameGeometry(); frame.top() + outside > room.bottom() + 1)
+        move(frame.left(), std::max(room.top(), room.bottom() + 1 - outside));
+}
+
+void Tfm_Main::FitHeightToShownPageSoon() {
+    // The fields a page has just made are shown by the event loop; until then they take no room.
+    QTimer::singleShot(0, this, [this] { FitHeightToShownPage(); });
+}
+
+void Tfm_Main::FitHeightToShownPage() {
+    QWidget* page = ShownPage();
+    if (page == nullptr || height() != ownHeight_ || isMaximized() || isFullScreen()) return;
+    // The rows settled first, so that the box's height is the one the window shows.
+    statusBar->layout()->activate();
+    layout()->activate();
+    const QWidget* viewport = scrlbx_Main->viewport();
+    int need = page->minimumSizeHint().height();
+    if (page->hasHeightForWidth()) need = std::max(need, page->heightForWidth(viewport->width()));
+    const int wanted = std::min(height() + need - viewport->height(), AvailableInsideHeight());
+    if (wanted <= height()) return;
+    resize(width(), wanted);
+    ownHeight_ = height();
+    KeepFrameOnScreen();
 }
 
 const TMainNode* Tfm_Main::NodeOf(const QTreeWidgetItem* item) const {
@@ -318,6 +369,7 @@ void Tfm_Main::ShowPage(const TSelectAction& action) {
     }
     pages_->setCurrentWidget(widget);
     pages_->updateGeometry();
+    if (shownOnce_) FitHeightToShownPageSoon();
 }
 
 void Tfm_Main::tv_MainChange(QTreeWidgetItem* current, QTreeWidgetItem* previous) {

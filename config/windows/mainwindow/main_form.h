@@ -96,6 +96,14 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     QWidget* PageWidget(TConfigPageKind kind, bool& created);
     void SelectFirstNode();
     void ApplyColour(TMainStatusColor colour);
+    // Makes the window tall enough for the shown page to need no scrolling, within the screen's
+    // available height, unless the operator has sized the window himself; never makes it shorter.
+    void FitHeightToShownPage();
+    void FitHeightToShownPageSoon();
+    // The tallest the window's inside may be on its screen: the available height less the frame.
+    int AvailableInsideHeight() const;
+    // Moves the window up where its frame reaches below the screen's available area.
+    void KeepFrameOnScreen();
     const TMainNode* NodeOf(const QTreeWidgetItem* item) const;
 
     // All owned by the UI thread.
@@ -105,6 +113,9 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     TConfigPageContext context_;
     int languageId_ = 1;
     bool shownOnce_ = false;
+    // The height the window last gave itself; another height is the operator's (or the window
+    // manager's) choice, which the window then keeps.
+    int ownHeight_ = 0;
     std::vector<TMainNode> nodes_;
     QStackedWidget* pages_ = nullptr;  // inside the scroll box
     QWidget* notAvailable_ = nullptr;  // the label shown for a kind without a page

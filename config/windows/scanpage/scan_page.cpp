@@ -146,12 +146,13 @@ void Tfrm_Scan_Mode::SaveAsScanMode() {
     std::string name = presenter_.ProposedScanName();
     if (!ShowSaveScanDialog(name, *prompter, this)) return;
     if (presenter_.SaveAsScanMode(name) == TSaveScanResult::Saved)
-        lbl_Status->setText(Tr("Save as scan mode") + Tr(" successfully!"));
+        ShowStatusLine(lbl_Status, Tr("Save as scan mode") + Tr(" successfully!"));
     Show(presenter_.Fill(presenter_.Screen()));
 }
 
 void Tfrm_Scan_Mode::OnSendStatus(win::LParam id) {
-    if (const auto text = presenter_.TakeStatus(id)) lbl_Status->setText(QString::fromStdString(*text));
+    if (const auto text = presenter_.TakeStatus(id))
+        ShowStatusLine(lbl_Status, QString::fromStdString(*text));
 }
 
 std::unique_ptr<TConfigPage> MakeScanModePage(const TConfigPageContext& context, QWidget* parent) {

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -391,6 +393,66 @@ TEST_F(InstallerRoadTest, LeavingTheDisplayPageWithUnsentChangesGoesWhereTheAnsw
     EXPECT_NE(dynamic_cast<Tfrm_Scan_Mode*>(form->ShownPage()), nullptr) << "the page of the node clicked";
     ASSERT_TRUE(WaitRequestEnd());
     EXPECT_EQ(form->stspnl_Status->text().toStdString(), "Send display parameters successfully!");
+}
+
+// On a window shorter than the page, the page's status line lies below the scroll box's edge while
+// the operator sees Send and Save: the outcome of each is scrolled into view, whole, when it arrives.
+TEST_F(InstallerRoadTest, TheOutcomeOfASendOrSaveIsScrolledIntoView) {
+    std::unique_ptr<Tfm_Main> form = OpenAndSearch();
+    if (HasFatalFailure()) return;
+    struct Case {
+        QString page;
+        bool save;
+        QString outcome;
+    };
+    const QString screen = "Receiver card configuration/Screen 1/";
+    const std::vector<Case> cases{
+        {screen + "Scan configuration", false, "Send scan parameters successfully!"},
+        {screen + "Scan configuration", true, "Save scan parameters successfully!"},
+        {screen + "Display parameter configuration", false, "Send display parameters successfully!"},
+        {screen + "Display parameter configuration", true, "Save display parameters successfully!"},
+    };
+    QWidget* viewport = form->scrlbx_Main->viewport();
+    QScrollBar* bar = form->scrlbx_Main->verticalScrollBar();
+    const auto inView = [&](const QWidget* widget) {
+        return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome.toStdString());
+        Select(*form, c.page);
+        QPushButton* send = nullptr;
+        QPushButton* save = nullptr;
+        QLabel* status = nullptr;
+        if (auto* scan = dynamic_cast<Tfrm_Scan_Mode*>(form->ShownPage())) {
+            send = scan->btn_Send;
+            save = scan->btn_Save;
+            status = scan->lbl_Status;
+        } else if (auto* display = dynamic_cast<TDisplayParameterPages*>(form->ShownPage());
+                   display != nullptr && display->Shown() != nullptr) {
+            send = display->Shown()->btn_Send;
+            save = display->Shown()->btn_Save;
+            status = display->Shown()->lbl_Status;
+        }
+        ASSERT_NE(status, nullptr);
+        // The operator makes the window short; the box then scrolls the page.
+        form->resize(form->width(), 380);
+        ASSERT_TRUE(PumpUntil([&] { return bar->maximum() > 0; })) << "the page is taller than the box";
+        // Scrolled so that the buttons are at the box's foot: the line below them is out of view.
+        QPushButton* button = c.save ? save : send;
+        bar->setValue(button->mapTo(form->scrlbx_Main->widget(), QPoint(0, button->height())).y() -
+                      viewport->height());
+        ASSERT_TRUE(inView(button));
+        ASSERT_FALSE(inView(status));
+
+        BeforeRequest();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(WaitRequestEnd());
+        EXPECT_EQ(status->text(), c.outcome);
+        EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "every line is shown";
+        EXPECT_TRUE(inView(status)) << "the line at " << status->mapTo(viewport, QPoint(0, 0)).y() << " to "
+                                    << status->mapTo(viewport, QPoint(0, status->height())).y()
+                                    << ", the box " << viewport->height() << " high";
+    }
 }
 
 }  // namespace

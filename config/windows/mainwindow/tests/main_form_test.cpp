@@ -3,6 +3,9 @@
 // reach the status bar, and Shift+Alt+D on the scan list opens the raw-command console.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,6 +14,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -315,6 +319,69 @@ TEST(MainFormTest, ALongStatusWrapsInsteadOfWideningTheWindow) {
             << "every line is shown: " << status->height() << " of "
             << status->heightForWidth(status->width());
     }
+    form.close();
+}
+
+// The window on the desktops operators have. Where the screen has the room, the window is as tall as
+// the tall display-parameter page needs, also with a report of two lines under it, so that nothing
+// scrolls; on a small screen it is as tall as the screen and the page scrolls. Either way its frame
+// stays on the screen, and a height the operator gives the window is kept. The test runs on the
+// desktops of its table (the test runs named after them); on another it checks only the frame.
+TEST(MainFormTest, TheWindowIsTallEnoughForItsPageWithinTheScreen) {
+    struct Desktop {
+        QSize size;
+        bool pageFits;
+    };
+    const std::vector<Desktop> desktops{{{1920, 1080}, true}, {{1280, 720}, false}};
+    // The font of a desktop's usual size (the offscreen platform's is smaller), for this test only.
+    struct KeepFont {
+        const QFont kept = QApplication::font();
+        ~KeepFont() { QApplication::setFont(kept); }
+    } keep;
+    QFont desktopFont = keep.kept;
+    desktopFont.setPointSize(11);
+    QApplication::setFont(desktopFont);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto desktop = std::find_if(desktops.begin(), desktops.end(),
+                                      [&](const Desktop& d) { return d.size == room.size(); });
+    LibraryRig rig;
+    LibraryState* state = StartWithOneScreen(rig);
+    Tfm_Main form(*state, *rig.prompter);
+    form.m_nLanguageID = 1;
+    form.show();
+    const auto onScreen = [&] {  // from the top of its frame to the bottom
+        QApplication::processEvents();
+        const QRect frame = form.frameGeometry();
+        return frame.top() >= room.top() && frame.bottom() <= room.bottom();
+    };
+    const auto scrolls = [&] {
+        QApplication::processEvents();
+        return form.scrlbx_Main->verticalScrollBar()->maximum() > 0;
+    };
+    EXPECT_TRUE(onScreen()) << "as it opens";
+    const QString screen = "Receiver card configuration/Screen 1/";
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Display parameter configuration"));
+    ASSERT_NE(dynamic_cast<TDisplayParameterPages*>(form.ShownPage()), nullptr);
+    EXPECT_TRUE(onScreen()) << "on the display-parameter page";
+    if (desktop != desktops.end()) {
+        EXPECT_EQ(scrolls(), !desktop->pageFits);
+        if (!desktop->pageFits) {
+            EXPECT_EQ(form.frameGeometry().height(), room.height());
+        }
+    }
+    form.ShowStatus("The first line of a report\nand its second line", -1);
+    EXPECT_TRUE(onScreen()) << "with a report of two lines";
+    if (desktop != desktops.end()) {
+        EXPECT_EQ(scrolls(), !desktop->pageFits);
+    }
+
+    // The operator's height stays when the next page is shown.
+    form.resize(form.width(), 500);
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Scan configuration"));
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Display parameter configuration"));
+    QApplication::processEvents();
+    EXPECT_EQ(form.height(), 500);
+    EXPECT_TRUE(scrolls());
     form.close();
 }
 
