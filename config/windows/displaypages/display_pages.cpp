@@ -246,10 +246,7 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
         }
         if (firstError.empty()) firstError = row.error;
     }
-    while (form_Derived->rowCount() > 0)
-        form_Derived->removeRow(0);
-    for (const auto& [caption, value] : presenter_.Derived())
-        form_Derived->addRow(Q(caption), new QLabel(Q(value), this));
+    ShowDerived(presenter_.Derived());
     const TCustomGammaView gamma = presenter_.CustomGamma();
     grp_CustomGamma->setVisible(gamma.active);
     view_CustomGamma->SetCurve(gamma.curve);
@@ -269,6 +266,36 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
     btn_Save->setEnabled(screen);
     btn_ChipDefaults->setEnabled(presenter_.HasChipDefaults());
     filling_ = false;
+}
+
+void TDisplayParameterPageBase::ShowDerived(const std::vector<std::pair<std::string, std::string>>& derived) {
+    // The labels are written anew where the rows are the same, and others made only when the rows
+    // change. A refresh runs inside a click (the field being typed in ends its entry when the click
+    // takes the focus), and a label deleted then was the click's own target: the program crashed.
+    const int rows = static_cast<int>(derived.size());
+    if (form_Derived->rowCount() != rows) {
+        while (form_Derived->rowCount() > 0) {
+            const QFormLayout::TakeRowResult row = form_Derived->takeRow(0);
+            for (QLayoutItem* item : {row.labelItem, row.fieldItem}) {
+                if (item == nullptr) continue;
+                if (QWidget* widget = item->widget()) {
+                    widget->hide();
+                    widget->deleteLater();
+                }
+                delete item;
+            }
+        }
+        for (int i = 0; i < rows; ++i)
+            form_Derived->addRow(new QLabel(this), new QLabel(this));
+    }
+    for (int i = 0; i < rows; ++i) {
+        const auto& [caption, value] = derived[static_cast<std::size_t>(i)];
+        for (const auto& [role, text] :
+             {std::pair{QFormLayout::LabelRole, &caption}, std::pair{QFormLayout::FieldRole, &value}}) {
+            if (auto* label = qobject_cast<QLabel*>(form_Derived->itemAt(i, role)->widget()))
+                label->setText(Q(*text));
+        }
+    }
 }
 
 void TDisplayParameterPageBase::Fill(int screenIndex) {

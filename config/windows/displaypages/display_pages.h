@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -68,6 +70,8 @@ class TDisplayParameterPageBase : public QWidget {
   private:
     void BuildEditors();
     void Refresh(const QWidget* typing);
+    // The derived values' rows: a caption and a value each.
+    void ShowDerived(const std::vector<std::pair<std::string, std::string>>& derived);
     void OnSend(bool save);
 
     // UI thread only.

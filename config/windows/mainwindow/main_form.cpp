@@ -299,10 +299,11 @@ void Tfm_Main::FitHeightToShownPage() {
     // The rows settled first, so that the box's height is the one the window shows.
     statusBar->layout()->activate();
     layout()->activate();
-    const QWidget* viewport = scrlbx_Main->viewport();
-    int need = page->minimumSizeHint().height();
-    if (page->hasHeightForWidth()) need = std::max(need, page->heightForWidth(viewport->width()));
-    const int wanted = std::min(height() + need - viewport->height(), AvailableInsideHeight());
+    // The height the box gives the pages when it needs no scroll bar.
+    const QSize room = scrlbx_Main->maximumViewportSize();
+    int need = pages_->minimumSizeHint().height();
+    if (pages_->hasHeightForWidth()) need = std::max(need, pages_->heightForWidth(room.width()));
+    const int wanted = std::min(height() + need - room.height(), AvailableInsideHeight());
     if (wanted <= height()) return;
     resize(width(), wanted);
     ownHeight_ = height();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -215,6 +216,41 @@ TEST(MainFormTest, ASmallPageDoesNotScrollAfterALargeOne) {
     EXPECT_FALSE(scrolls());
     form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Display parameter configuration"));
     EXPECT_EQ(form.ShownPage()->sizePolicy(), display) << "the page's own size policy is back";
+    form.close();
+}
+
+// A value typed into a field of the display-parameter page, then a click on a derived value: the click
+// takes the focus, the field ends its entry and the page is refreshed while the click is delivered. The
+// label clicked stays and shows the value for what was typed; the program used to crash.
+TEST(MainFormTest, AClickOnADerivedValueAfterTypingKeepsTheValue) {
+    LibraryRig rig;
+    LibraryState* state = StartWithOneScreen(rig);
+    Tfm_Main form(*state, *rig.prompter);
+    form.m_nLanguageID = 1;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.tv_Main->setCurrentItem(
+        FindItem(form.tv_Main, "Receiver card configuration/Screen 1/Display parameter configuration"));
+    auto* display = dynamic_cast<TDisplayParameterPages*>(form.ShownPage());
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display->Shown(), nullptr);
+    QFormLayout* derived = display->Shown()->form_Derived;
+    ASSERT_GT(derived->rowCount(), 0);
+    auto* field = qobject_cast<QLineEdit*>(display->Shown()->Editor("Blanking"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "1");
+    QPointer<QWidget> value = derived->itemAt(0, QFormLayout::FieldRole)->widget();
+    ASSERT_FALSE(value.isNull());
+    form.scrlbx_Main->ensureWidgetVisible(value);
+    QTest::mouseClick(value, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(field->hasFocus()) << "the click took the focus";
+    ASSERT_FALSE(value.isNull());
+    EXPECT_FALSE(qobject_cast<QLabel*>(value.data())->text().isEmpty());
     form.close();
 }
 
