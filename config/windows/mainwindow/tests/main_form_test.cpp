@@ -79,6 +79,15 @@ LibraryState* StartWithOneScreen(LibraryRig& rig) {
     return state;
 }
 
+// Shows the window in English and waits until it is the active window, so that clicks and keys reach it.
+::testing::AssertionResult ShownActive(Tfm_Main& form) {
+    form.m_nLanguageID = 1;
+    form.show();
+    form.activateWindow();
+    if (QTest::qWaitForWindowActive(&form)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window did not become active";
+}
+
 TEST(MainFormTest, WalkTheTreeAndItsPages) {
     LibraryRig rig;
     LibraryState* state = StartWithOneScreen(rig);
@@ -226,10 +235,7 @@ TEST(MainFormTest, AClickOnADerivedValueAfterTypingKeepsTheValue) {
     LibraryRig rig;
     LibraryState* state = StartWithOneScreen(rig);
     Tfm_Main form(*state, *rig.prompter);
-    form.m_nLanguageID = 1;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(ShownActive(form));
     form.tv_Main->setCurrentItem(
         FindItem(form.tv_Main, "Receiver card configuration/Screen 1/Display parameter configuration"));
     auto* display = dynamic_cast<TDisplayParameterPages*>(form.ShownPage());
@@ -289,10 +295,7 @@ TEST(MainFormTest, ReturnInAPageFieldPressesNoButton) {
     LibraryState* state = StartWithOneScreen(rig);
 
     Tfm_Main form(*state, *rig.prompter);
-    form.m_nLanguageID = 1;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(ShownActive(form));
     const QString displayPath = "Receiver card configuration/Screen 1/Display parameter configuration";
     int readBackClicks = 0;
     QObject::connect(form.btn_ReadBackScreen, &QPushButton::clicked, [&] { ++readBackClicks; });
