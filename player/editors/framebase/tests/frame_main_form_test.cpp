@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
@@ -85,7 +84,9 @@ TEST(TframMainForm, ALeftPastTheEdgeIsNamedAndTheBoxChosenAgain) {
     TframMain form(std::move(host));
     form.addcontent(&area, "text", "Program1", 0, 1);
     form.show();
-    QApplication::setActiveWindow(&form);
+    // Asked of the window system, which gives a shown window the focus with or without a window
+    // manager; Qt's own note of an active window does not move the X server's focus.
+    form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
     form.SpeStartX->setFocus();
