@@ -29,6 +29,7 @@
 #include "player/editors/celltable/widgets/combo_drop.h"
 #include "player/editors/framebase/dialog_folders.h"
 #include "player/editors/framebase/keyed_text.h"
+#include "player/editors/framebase/parts_signals.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/mediadialogs/media_messages.h"
 #include "player/editors/mediadialogs/media_url_dialog_form.h"
@@ -323,10 +324,7 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
 }
 
 TframFile::~TframFile() {
-    // A box that has the focus as the frame goes finishes its editing (a time cut's editingFinished)
-    // once the frame's parts are gone: its last signals do not reach the frame.
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
+    kav::editors::framebase::DisconnectPartsFrom(*this);
 }
 
 void TframFile::BuildPages(QWidget* parent) {

@@ -23,6 +23,7 @@
 #include "common/datetimebox/date_time_box.h"
 #include "common/formgroup/form_group.h"
 #include "platform/win/gettext.h"
+#include "player/editors/framebase/parts_signals.h"
 #include "player/editors/framebase/texture/texture_picker.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
 #include "player/editors/framebase/wheel_scrolls_frame.h"
@@ -128,10 +129,7 @@ TFramPlay::TFramPlay(ProgramFrameHost host, ProgramFrameDialogs dialogs, QWidget
 }
 
 TFramPlay::~TFramPlay() {
-    // A box that has the focus as the frame goes finishes its editing (a spin box's value counts on
-    // leaving it) once the frame's parts are gone: its last signals do not reach the frame.
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
+    kav::editors::framebase::DisconnectPartsFrom(*this);
 }
 
 void TFramPlay::Build() {

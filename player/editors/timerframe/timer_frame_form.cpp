@@ -16,6 +16,7 @@
 #include "common/datetimebox/date_time_box.h"
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
+#include "player/editors/framebase/parts_signals.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/timerframe/time_format_form.h"
 #include "player/model/timer/timer_element.h"
@@ -198,10 +199,7 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
 }
 
 TframTimer::~TframTimer() {
-    // A box that has the focus as the frame goes finishes its editing (the font size's
-    // editingFinished) once the frame's parts are gone: its last signals do not reach the frame.
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
+    kav::editors::framebase::DisconnectPartsFrom(*this);
 }
 
 void TframTimer::Entered(const std::function<void()>& handler) {
