@@ -27,6 +27,17 @@ uint32_t MixedColumn(const MixedPictures& p, const uint32_t* in0, const uint32_t
     return MixPixels(o, i, p.k);
 }
 
+// Both pictures between columns a0 and a1 of their rows, as MixShifted gives them.
+uint32_t ShiftedPixel(const MixedPictures& p, const uint32_t* in0, const uint32_t* in1, const uint32_t* out0,
+                      const uint32_t* out1, int a0, int a1, uint32_t wx, uint32_t wy) {
+    const uint32_t ia = p.incoming.forceAlpha, oa = p.outgoing.forceAlpha;
+    const uint32_t i =
+        MixTexels(MixTexels(in0[a0] | ia, in1[a0] | ia, wy), MixTexels(in0[a1] | ia, in1[a1] | ia, wy), wx);
+    const uint32_t o = MixTexels(MixTexels(out0[a0] | oa, out1[a0] | oa, wy),
+                                 MixTexels(out0[a1] | oa, out1[a1] | oa, wy), wx);
+    return MixPixels(o, i, p.k);
+}
+
 // The place's fraction rounded to 1/256 texel: bits 8 and up are the texel, bits 0-7 the weight.
 int64_t Place256(int64_t at) {
     return (at + (int64_t{1} << 23)) >> 24;
@@ -154,6 +165,49 @@ int64_t Place256(int64_t at) {
             hi = Mix255(outHi, inHi, k);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+}
+
+// Eight pixels of one picture read between the columns at r0 and r0 + 1 by `across`, mixed first from
+// r0 down to r1 by `down` where `vertical` (each weight as Mix256 takes it), in 16-bit lanes: the low and
+// the high halves.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Shifted8(const uint32_t* r0, const uint32_t* r1,
+                                                                 bool vertical, __m256i across, __m256i down,
+                                                                 __m256i alpha, __m256i& lo, __m256i& hi) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i left = LoadOr(r0, alpha), right = LoadOr(r0 + 1, alpha);
+    __m256i leftLo = _mm256_unpacklo_epi8(left, zero), leftHi = _mm256_unpackhi_epi8(left, zero);
+    __m256i rightLo = _mm256_unpacklo_epi8(right, zero), rightHi = _mm256_unpackhi_epi8(right, zero);
+    if (vertical) {
+        const __m256i belowLeft = LoadOr(r1, alpha), belowRight = LoadOr(r1 + 1, alpha);
+        leftLo = Mix256(leftLo, _mm256_unpacklo_epi8(belowLeft, zero), down);
+        leftHi = Mix256(leftHi, _mm256_unpackhi_epi8(belowLeft, zero), down);
+        rightLo = Mix256(rightLo, _mm256_unpacklo_epi8(belowRight, zero), down);
+        rightHi = Mix256(rightHi, _mm256_unpackhi_epi8(belowRight, zero), down);
+    }
+    lo = Mix256(leftLo, rightLo, across);
+    hi = Mix256(leftHi, rightHi, across);
+}
+
+// count >= 8 pixels of MixShifted whose columns lie inside the rows given, eight at a time (the last
+// block drawn again over the pixels before it where count is not a multiple of eight).
+[[gnu::target("avx2")]] void MixShiftedWide(const MixedPictures& p, const uint32_t* in0, const uint32_t* in1,
+                                            const uint32_t* out0, const uint32_t* out1, uint32_t wx,
+                                            uint32_t wy, int count, uint32_t* out) {
+    const __m256i across = _mm256_set1_epi16(static_cast<int16_t>(std::min(wx * 128, 32767u)));
+    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(std::min(wy * 128, 32767u)));
+    const __m256i k = _mm256_set1_epi16(static_cast<int16_t>(p.k));
+    const __m256i inAlpha = _mm256_set1_epi32(static_cast<int>(p.incoming.forceAlpha));
+    const __m256i outAlpha = _mm256_set1_epi32(static_cast<int>(p.outgoing.forceAlpha));
+    const bool vertical = wy != 0;
+    for (int i = 0;; i += 8) {
+        i = std::min(i, count - 8);
+        __m256i inLo, inHi, outLo, outHi;
+        Shifted8(in0 + i, in1 + i, vertical, across, down, inAlpha, inLo, inHi);
+        Shifted8(out0 + i, out1 + i, vertical, across, down, outAlpha, outLo, outHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(Mix255(outLo, inLo, k), Mix255(outHi, inHi, k)));
+        if (i + 8 >= count) break;
     }
 }
 
@@ -328,6 +382,42 @@ void MixColumns(const MixedPictures& p, int c, int y, uint32_t wy, int count, ui
         out[i] = MixedColumn(p, in0, in1, out0, out1, c + i, wy);
     for (; i < count; ++i)
         out[i] = MixedColumn(p, in0, in1, out0, out1, Address(c + i, w, p.addressU), wy);
+}
+
+void MixShifted(const MixedPictures& p, int c, int y, uint32_t wx, uint32_t wy, int count, uint32_t* out) {
+    const Surface& in = *p.incoming.surface;
+    const Surface& og = *p.outgoing.surface;
+    const int w = in.width(), h = in.height();
+    const int r0 = Address(y, h, p.addressV), r1 = wy == 0 ? r0 : Address(y + 1, h, p.addressV);
+    const uint32_t* in0 = in.Row(r0);
+    const uint32_t* in1 = in.Row(r1);
+    const uint32_t* out0 = og.Row(r0);
+    const uint32_t* out1 = og.Row(r1);
+    for (int i = 0; i < count;) {
+        const int a0 = Address(c + i, w, p.addressU), a1 = Address(c + i + 1, w, p.addressU);
+        if (a1 == a0 + 1) {
+            // A run of neighbouring columns inside the picture.
+            const int run = std::min(count - i, w - 1 - a0);
+#if KAV_WIDE_SAMPLED_ROWS
+            if (run >= 8 && WideSampledRows()) {
+                MixShiftedWide(p, in0 + a0, in1 + a0, out0 + a0, out1 + a0, wx, wy, run, out + i);
+                i += run;
+                continue;
+            }
+#endif
+            for (int j = 0; j < run; ++j)
+                out[i + j] = ShiftedPixel(p, in0, in1, out0, out1, a0 + j, a0 + j + 1, wx, wy);
+            i += run;
+            continue;
+        }
+        // Both columns the same (a clamped edge): the pixel repeats while they stay so. Else the seam of
+        // a repeated picture.
+        const uint32_t pixel = ShiftedPixel(p, in0, in1, out0, out1, a0, a1, wx, wy);
+        out[i++] = pixel;
+        while (a0 == a1 && i < count && Address(c + i, w, p.addressU) == a0 &&
+               Address(c + i + 1, w, p.addressU) == a0)
+            out[i++] = pixel;
+    }
 }
 
 void ResampleRow(const uint32_t* row, int64_t at, int64_t step, int count, uint32_t* out) {

@@ -23,6 +23,13 @@ struct MixedPictures {
 // (0..256), then the outgoing one mixed into the incoming one by k.
 void MixColumns(const MixedPictures& pictures, int c, int y, uint32_t wy, int count, uint32_t* out);
 
+// out[i] := both pictures read between texel columns c + i and c + i + 1 at the weight wx (0..256) of
+// the right one, each mixed from its texel rows y and y + 1 by wy first, then the outgoing one mixed into
+// the incoming one by k: the rows of both pictures moved by one shift, as MixColumns, ResampleRow and
+// MixRows round them.
+void MixShifted(const MixedPictures& pictures, int c, int y, uint32_t wx, uint32_t wy, int count,
+                uint32_t* out);
+
 // out[i] := `row` read at `at` + i x `step` texels (fixed point with 32 fractional bits; position 0 is
 // row[0]): the texel left of the place mixed with the one right of it by the place's fraction rounded
 // to 1/256. Every place lies at 0 or after, and `row` holds the texel after the last place and eight

@@ -133,11 +133,36 @@ bool Readable(const ScaledRow& s, int x0, int x1) {
     return std::abs(s.step) <= kLargestStep && std::abs(first) < kFarthest && std::abs(last) < kFarthest;
 }
 
+// The place of pixel x in 1/256 texels, rounded as ResampleRow rounds it.
+int64_t Place256(const ScaledRow& s, int x) {
+    return static_cast<int64_t>(std::floor((s.first + s.step * x) * 256 + 0.5));
+}
+
+// Where the row's pixels x0 .. x1 read their texels one texel apart at one fraction (a row of the
+// pictures moved by a shift), mixes both pictures by the progress in one pass and lays the row down;
+// false, with nothing drawn, elsewhere. Each picture comes out as DrawScaled shifts it on its own.
+bool DrawShifted(const DistortionRowArgs& row, const MixedPictures& p, const ScaledRow& s) {
+    const int x0 = row.look.x0, x1 = row.look.x1;
+    // The rounded places move with x, so they stay one fraction along the row when its ends do.
+    const int64_t first = Place256(s, x0);
+    if (Place256(s, x1) - first != int64_t{256} * (x1 - x0)) return false;
+    const auto texel = static_cast<int>(first >> 8);
+    const auto wx = static_cast<uint32_t>(first & 0xFF);
+    std::array<uint32_t, kChunk> colours;
+    for (int x = x0; x <= x1; x += kChunk) {
+        const int n = std::min(kChunk, x1 - x + 1);
+        MixShifted(p, texel + (x - x0), s.y, wx, s.wy, n, colours.data());
+        LayDown(row, colours.data(), x, n);
+    }
+    return true;
+}
+
 // At an end only one picture shows (both mixed at a weight of 0 or 255): the row of it as it stands.
 bool DrawEnd(const DistortionRowArgs& row, const LevelRow& level) {
     const ScaledRow plain = Plain(row, level, 0);
     const int x0 = row.look.x0, x1 = row.look.x1;
     if (!Readable(plain, x0, x1)) return false;
+    if (DrawShifted(row, level.pictures, plain)) return true;
     std::array<uint32_t, kChunk> colours;
     for (int x = x0; x <= x1; x += kChunk) {
         const int n = std::min(kChunk, x1 - x + 1);
@@ -157,6 +182,7 @@ class WaveRows final : public RowDistortion {
         const ScaledRow scaled = Plain(row, *level, WaveShift(level->v, level->t));
         const int x0 = row.look.x0, x1 = row.look.x1;
         if (!Readable(scaled, x0, x1)) return false;
+        if (DrawShifted(row, level->pictures, scaled)) return true;
         // Each picture shifted on its own, then the two mixed, as the looks round them: the picture moves
         // by a fraction of a texel, so a mix rounded before the shift would be rounded twice.
         MixedPictures incoming = level->pictures, outgoing = level->pictures;
