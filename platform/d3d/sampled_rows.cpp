@@ -364,24 +364,36 @@ void MixColumns(const MixedPictures& p, int c, int y, uint32_t wy, int count, ui
     const uint32_t* in1 = in.Row(r1);
     const uint32_t* out0 = og.Row(r0);
     const uint32_t* out1 = og.Row(r1);
-    // The columns inside the picture, read straight; those outside addressed one at a time.
+    // The columns inside the picture, read straight (a last part block drawn again over the columns
+    // before it); those outside addressed, a clamped edge's column once.
     const int first = std::clamp(-c, 0, count);
     const int last = std::clamp(w - c, first, count);
-    int i = 0;
-    for (; i < first; ++i)
-        out[i] = MixedColumn(p, in0, in1, out0, out1, Address(c + i, w, p.addressU), wy);
+    const auto outside = [&](int from, int to) {
+        for (int i = from; i < to;) {
+            const int a = Address(c + i, w, p.addressU);
+            const uint32_t column = MixedColumn(p, in0, in1, out0, out1, a, wy);
+            out[i++] = column;
+            while (p.addressU == TextureAddress::Clamp && i < to && Address(c + i, w, p.addressU) == a)
+                out[i++] = column;
+        }
+    };
+    outside(0, first);
+    int i = first;
 #if KAV_WIDE_SAMPLED_ROWS
-    if (WideSampledRows()) {
+    if (WideSampledRows() && last - first >= 8) {
         const int wide = (last - first) / 8 * 8;
         MixColumnsWide(p, in0 + c + first, in1 + c + first, out0 + c + first, out1 + c + first, wy, wide,
                        out + first);
-        i += wide;
+        if (wide < last - first) {
+            MixColumnsWide(p, in0 + c + last - 8, in1 + c + last - 8, out0 + c + last - 8, out1 + c + last - 8,
+                           wy, 8, out + last - 8);
+        }
+        i = last;
     }
 #endif
     for (; i < last; ++i)
         out[i] = MixedColumn(p, in0, in1, out0, out1, c + i, wy);
-    for (; i < count; ++i)
-        out[i] = MixedColumn(p, in0, in1, out0, out1, Address(c + i, w, p.addressU), wy);
+    outside(last, count);
 }
 
 void MixShifted(const MixedPictures& p, int c, int y, uint32_t wx, uint32_t wy, int count, uint32_t* out) {
