@@ -1,6 +1,7 @@
 #include "platform/d3d/sampled_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <string_view>
@@ -212,33 +213,56 @@ int64_t Place256(int64_t at) {
 }
 
 // 0 <= step <= one texel: the eight places of a block lie within eight texels of the first.
+// The offsets of a block's eight places from its first, in 1/2^24 texel, for a step of 0 .. 1 texel in
+// 32.32 (the bits below 1/2^24 dropped: they move a place by less than 1/2^21 texel).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Offsets8(int64_t step) {
+    return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                              _mm256_set1_epi32(static_cast<int32_t>(step >> 8)));
+}
+
+// Eight pixels of `row` read from the place `first` (32.32, half a 1/256 texel added) on by the offsets
+// of Offsets8, in 16-bit lanes: pixels 0, 1, 4, 5 in lo, 2, 3, 6, 7 in hi.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Resample8(const uint32_t* row, int64_t first,
+                                                                  __m256i offsets, __m256i& lo, __m256i& hi) {
+    const __m256i zero = _mm256_setzero_si256();
+    const auto texel = static_cast<int32_t>(first >> 32);
+    // The places from the texel in 1/2^24 texel: the column in bits 24 and up (0..7), the weight in 16-23.
+    const __m256i places =
+        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(first) >> 8)), offsets);
+    const __m256i columns = _mm256_srli_epi32(places, 24);
+    const __m256i w = Weights128(_mm256_and_si256(_mm256_srli_epi32(places, 16), _mm256_set1_epi32(0xFF)));
+    const __m256i left = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + texel)), columns);
+    const __m256i right = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + texel + 1)), columns);
+    lo = Mix256(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero), SpreadLow(w));
+    hi = Mix256(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero), SpreadHigh(w));
+}
+
+// 0 <= step <= one texel: the eight places of a block lie within eight texels of the first.
 [[gnu::target("avx2")]] void ResampleRowWide(const uint32_t* row, int64_t at, int64_t step, int count,
                                              uint32_t* out) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i offsetsLow = _mm256_setr_epi64x(0, step, 2 * step, 3 * step);
-    const __m256i offsetsHigh = _mm256_add_epi64(offsetsLow, _mm256_set1_epi64x(4 * step));
-    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-    const __m256i fraction = _mm256_set1_epi32(0xFF);
+    const __m256i offsets = Offsets8(step);
     for (int i = 0; i + 8 <= count; i += 8) {
-        const int64_t first = at + i * step + (int64_t{1} << 23);
-        const __m256i base = _mm256_set1_epi64x(first);
-        // The places rounded to 1/256 texel (as Place256), as 32-bit lanes.
-        const __m256i low = _mm256_srli_epi64(_mm256_add_epi64(base, offsetsLow), 24);
-        const __m256i high = _mm256_srli_epi64(_mm256_add_epi64(base, offsetsHigh), 24);
-        const __m256i places = _mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(low, evens),
-                                                         _mm256_permutevar8x32_epi32(high, evens), 0x20);
-        const auto texel = static_cast<int32_t>(first >> 32);
-        const __m256i columns = _mm256_sub_epi32(_mm256_srli_epi32(places, 8), _mm256_set1_epi32(texel));
-        const __m256i w = Weights128(_mm256_and_si256(places, fraction));
-        const __m256i left = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + texel)), columns);
-        const __m256i right = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + texel + 1)), columns);
-        const __m256i lo =
-            Mix256(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero), SpreadLow(w));
-        const __m256i hi =
-            Mix256(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero), SpreadHigh(w));
+        __m256i lo, hi;
+        Resample8(row, at + i * step + (int64_t{1} << 23), offsets, lo, hi);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+}
+
+// ResampleRowWide adding each pixel's channels to `sums` as AddChannels adds them.
+[[gnu::target("avx2")]] void ResampleAddingWide(const uint32_t* row, int64_t at, int64_t step, int count,
+                                                uint16_t* sums) {
+    const __m256i offsets = Offsets8(step);
+    for (int i = 0; i + 8 <= count; i += 8) {
+        __m256i lo, hi;
+        Resample8(row, at + i * step + (int64_t{1} << 23), offsets, lo, hi);
+        auto* first = reinterpret_cast<__m256i*>(sums + 4 * i);
+        auto* second = reinterpret_cast<__m256i*>(sums + 4 * i + 16);
+        _mm256_storeu_si256(
+            first, _mm256_add_epi16(_mm256_loadu_si256(first), _mm256_permute2x128_si256(lo, hi, 0x20)));
+        _mm256_storeu_si256(
+            second, _mm256_add_epi16(_mm256_loadu_si256(second), _mm256_permute2x128_si256(lo, hi, 0x31)));
     }
 }
 
@@ -385,8 +409,8 @@ void MixColumns(const MixedPictures& p, int c, int y, uint32_t wy, int count, ui
         MixColumnsWide(p, in0 + c + first, in1 + c + first, out0 + c + first, out1 + c + first, wy, wide,
                        out + first);
         if (wide < last - first) {
-            MixColumnsWide(p, in0 + c + last - 8, in1 + c + last - 8, out0 + c + last - 8, out1 + c + last - 8,
-                           wy, 8, out + last - 8);
+            MixColumnsWide(p, in0 + c + last - 8, in1 + c + last - 8, out0 + c + last - 8,
+                           out1 + c + last - 8, wy, 8, out + last - 8);
         }
         i = last;
     }
@@ -444,6 +468,21 @@ void ResampleRow(const uint32_t* row, int64_t at, int64_t step, int count, uint3
         const int64_t place = Place256(at + i * step);
         const int64_t texel = place >> 8;
         out[i] = MixTexels(row[texel], row[texel + 1], static_cast<uint32_t>(place & 0xFF));
+    }
+}
+
+void ResampleAdding(const uint32_t* row, int64_t at, int64_t step, int count, uint16_t* sums) {
+    int i = 0;
+#if KAV_WIDE_SAMPLED_ROWS
+    if (WideSampledRows() && step >= 0 && step <= (int64_t{1} << 32)) {
+        i = count / 8 * 8;
+        ResampleAddingWide(row, at, step, i, sums);
+    }
+#endif
+    for (std::array<uint32_t, 8> rest; i < count; i += 8) {
+        const int n = std::min(8, count - i);
+        ResampleRow(row, at + i * step, step, n, rest.data());
+        AddChannels(rest.data(), n, sums + 4 * i);
     }
 }
 

@@ -36,6 +36,9 @@ void MixShifted(const MixedPictures& pictures, int c, int y, uint32_t wx, uint32
 // more.
 void ResampleRow(const uint32_t* row, int64_t at, int64_t step, int count, uint32_t* out);
 
+// sums (as AddChannels adds them) += the pixels ResampleRow gives.
+void ResampleAdding(const uint32_t* row, int64_t at, int64_t step, int count, uint16_t* sums);
+
 // out[i] := outgoing[i] mixed into incoming[i] by k (0..255), as MixPixels mixes them.
 void MixRows(const uint32_t* outgoing, const uint32_t* incoming, uint32_t k, int count, uint32_t* out);
 

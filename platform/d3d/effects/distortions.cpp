@@ -84,16 +84,30 @@ struct ScaledRow {
     uint32_t wy;
 };
 
-// Pixels x0 .. x0 + count - 1 (count <= kChunk) of a scaled row of both pictures mixed.
-void DrawScaled(const MixedPictures& p, const ScaledRow& s, int x0, int count, uint32_t* out) {
+// Pixels x0 .. x0 + count - 1 (count <= kChunk) of a scaled row of both pictures mixed, handed to
+// `resample` as the mixed columns, the first place and the step in 32.32.
+template <class Resample>
+void Scaled(const MixedPictures& p, const ScaledRow& s, int x0, int count, Resample resample) {
     const double from = s.first + s.step * x0;
     const double to = from + s.step * (count - 1);
     const auto left = static_cast<int>(std::floor(std::min(from, to)));
     const int columns = static_cast<int>(std::floor(std::max(from, to))) - left + 10;
     std::array<uint32_t, kColumns> mixed;
     MixColumns(p, left, s.y, s.wy, columns, mixed.data());
-    ResampleRow(mixed.data(), std::llround((from - left) * kFixedOne), std::llround(s.step * kFixedOne),
-                count, out);
+    resample(mixed.data(), std::llround((from - left) * kFixedOne), std::llround(s.step * kFixedOne));
+}
+
+void DrawScaled(const MixedPictures& p, const ScaledRow& s, int x0, int count, uint32_t* out) {
+    Scaled(p, s, x0, count, [count, out](const uint32_t* mixed, int64_t at, int64_t step) {
+        ResampleRow(mixed, at, step, count, out);
+    });
+}
+
+// The same pixels' channels added to `sums` (AddChannels).
+void AddScaled(const MixedPictures& p, const ScaledRow& s, int x0, int count, uint16_t* sums) {
+    Scaled(p, s, x0, count, [count, sums](const uint32_t* mixed, int64_t at, int64_t step) {
+        ResampleAdding(mixed, at, step, count, sums);
+    });
 }
 
 // A row whose v stays the same along it, as the wave and the blur place it: both pictures, the progress,
@@ -141,17 +155,27 @@ int64_t Place256(const ScaledRow& s, int x) {
 // Where the row's pixels x0 .. x1 read their texels one texel apart at one fraction (a row of the
 // pictures moved by a shift), mixes both pictures by the progress in one pass and lays the row down;
 // false, with nothing drawn, elsewhere. Each picture comes out as DrawScaled shifts it on its own.
-bool DrawShifted(const DistortionRowArgs& row, const MixedPictures& p, const ScaledRow& s) {
-    const int x0 = row.look.x0, x1 = row.look.x1;
+// A scaled row whose pixels x0 .. x1 read their texels one texel apart at one fraction.
+struct ShiftedRow {
+    int texel;    // of pixel x0
+    uint32_t wx;  // of the texel right of each, 0..255
+};
+
+std::optional<ShiftedRow> Shifted(const ScaledRow& s, int x0, int x1) {
     // The rounded places move with x, so they stay one fraction along the row when its ends do.
     const int64_t first = Place256(s, x0);
-    if (Place256(s, x1) - first != int64_t{256} * (x1 - x0)) return false;
-    const auto texel = static_cast<int>(first >> 8);
-    const auto wx = static_cast<uint32_t>(first & 0xFF);
+    if (Place256(s, x1) - first != int64_t{256} * (x1 - x0)) return std::nullopt;
+    return ShiftedRow{static_cast<int>(first >> 8), static_cast<uint32_t>(first & 0xFF)};
+}
+
+bool DrawShifted(const DistortionRowArgs& row, const MixedPictures& p, const ScaledRow& s) {
+    const int x0 = row.look.x0, x1 = row.look.x1;
+    const std::optional<ShiftedRow> shifted = Shifted(s, x0, x1);
+    if (!shifted) return false;
     std::array<uint32_t, kChunk> colours;
     for (int x = x0; x <= x1; x += kChunk) {
         const int n = std::min(kChunk, x1 - x + 1);
-        MixShifted(p, texel + (x - x0), s.y, wx, s.wy, n, colours.data());
+        MixShifted(p, shifted->texel + (x - x0), s.y, shifted->wx, s.wy, n, colours.data());
         LayDown(row, colours.data(), x, n);
     }
     return true;
@@ -213,20 +237,29 @@ class BlurRows final : public RowDistortion {
         const double u0 = u.a0 + u.ay * row.look.y;  // at x = 0
         const int x0 = row.look.x0, x1 = row.look.x1;
         std::array<ScaledRow, kBlurSteps> steps;
+        // The copies that are only moved (the unscaled one, where the row is texel for texel), each in one
+        // pass.
+        std::array<std::optional<ShiftedRow>, kBlurSteps> shifted;
         for (int i = 0; i < kBlurSteps; ++i) {
             const float k = BlurScale(strength, i);
             const auto [y, wy] = RowOf(0.5f + (level->v - 0.5f) * k, level->height);
             steps[i] = ScaledRow{(0.5 + (u0 - 0.5) * k) * w - 0.5, u.ax * k * w, y, wy};
             if (!Readable(steps[i], x0, x1)) return false;
+            shifted[i] = Shifted(steps[i], x0, x1);
         }
         std::array<uint16_t, 4 * kChunk> sums;
         std::array<uint32_t, kChunk> colours;
         for (int x = x0; x <= x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x + 1);
             std::fill_n(sums.begin(), 4 * n, uint16_t{0});
-            for (const ScaledRow& step : steps) {
-                DrawScaled(level->pictures, step, x, n, colours.data());
-                AddChannels(colours.data(), n, sums.data());
+            for (int i = 0; i < kBlurSteps; ++i) {
+                if (shifted[i]) {
+                    MixShifted(level->pictures, shifted[i]->texel + (x - x0), steps[i].y, shifted[i]->wx,
+                               steps[i].wy, n, colours.data());
+                    AddChannels(colours.data(), n, sums.data());
+                } else {
+                    AddScaled(level->pictures, steps[i], x, n, sums.data());
+                }
             }
             MeanChannels(sums.data(), kBlurSteps, n, colours.data());
             LayDown(row, colours.data(), x, n);
