@@ -7,6 +7,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/d3d/fade_row.h"
+#include "platform/d3d/pixel.h"
+
 namespace kav::d3d {
 
 namespace {
@@ -134,43 +137,114 @@ void MixRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, in
         out[i] = looks::MixTexels(a[i], b[i], w);
 }
 
-// One texel row pair along the run: where the run reads a stretch of texels no longer than about
-// twice its own, the two rows are mixed at their one weight first (vector code), leaving one mix a
-// pixel.
+// out[i] = texels[k] mixed with texels[k + 1] at the weight of place pos + i x step (32.32 texels,
+// k its texel), as MixTexels rounds; every pair read lies in texels[0 .. count - 1].
+void ResampleRow(const uint32_t* texels, int64_t pos, int64_t step, uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Each pixel's two texels interleaved channel by channel in 16-bit lanes, weighed by one
+    // multiply-add: a x (256 - w) + b x w in a 32-bit lane a channel.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(128);
+    const auto mixed = [&](int64_t at) {
+        int k = static_cast<int>(at >> 32);
+        const uint32_t w = Weight(k, static_cast<uint32_t>(at));
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + k));
+        const __m128i pair = _mm_unpacklo_epi8(_mm_unpacklo_epi8(x, _mm_srli_epi64(x, 32)), zero);
+        const __m128i weights = _mm_set1_epi32(static_cast<int>((w << 16) | (256 - w)));
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pair, weights), round), 8);
+    };
+    for (; i + 4 <= n; i += 4, pos += 4 * step) {
+        const __m128i lo = _mm_packs_epi32(mixed(pos), mixed(pos + step));
+        const __m128i hi = _mm_packs_epi32(mixed(pos + 2 * step), mixed(pos + 3 * step));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i, pos += step) {
+        int k = static_cast<int>(pos >> 32);
+        const uint32_t w = Weight(k, static_cast<uint32_t>(pos));
+        out[i] = looks::MixTexels(texels[k], texels[k + 1], w);
+    }
+}
+
+// Lays `n` colours (premultiplied, read with the picture's forced alpha) onto the target.
+void LayRow(const MappedRun& run, const uint32_t* colours, uint32_t* target, int n) {
+    FadeRow lay;
+    lay.k = 255;  // the incoming colours alone, as they stand
+    lay.alpha = run.layDown.alpha;
+    lay.incomingAlpha = lay.outgoingAlpha = run.picture.forceAlpha;
+    lay.over = run.layDown.over;
+    lay.opaqueTarget = run.layDown.opaqueTarget;
+    DrawFadeRow(lay, colours, colours, target, n);
+}
+
+// One texel row pair along the run. Where the run reads a stretch of texels no longer than a few
+// times its own, the two rows are mixed at their one weight first; the columns are then mixed at
+// each pixel's weight into a row of colours (both by vector code), which is laid down in one pass.
+// Pixels whose texels need addressing go one by one.
 void DrawLevel(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos, int64_t step,
                std::vector<uint32_t>& scratch) {
     const Surface& s = *run.picture.surface;
     const int w = s.width();
     const TextureAddress mode = run.sampling.addressU;
-    const uint32_t force = run.picture.forceAlpha;
     const RowPlace r = LinearRow(s, run.sampling.addressV, run.map.V(x0) * s.height() - 0.5);
-    int lo = 0, count = 0;
-    const uint32_t* texels = r.top;
-    if (r.weight != 0) {
-        const int64_t end = pos + step * (x1 - x0);
-        lo = std::max(0, static_cast<int>(std::min(pos, end) >> 32));
-        const int hi = std::min(w - 1, static_cast<int>(std::max(pos, end) >> 32) + 2);
-        if (hi > lo && hi - lo + 1 <= 2 * (x1 - x0 + 1) + 16) {
-            count = hi - lo + 1;
-            if (scratch.size() < static_cast<size_t>(count)) scratch.resize(static_cast<size_t>(count));
-            MixRows(r.top + lo, r.bottom + lo, r.weight, scratch.data(), count);
-            texels = scratch.data();
-        }
+    const int n = x1 - x0 + 1;
+    const int64_t end = pos + step * (x1 - x0);
+    // Texels lo .. hi hold every pair the run reads inside the picture.
+    const int lo = std::max(0, static_cast<int>(std::min(pos, end) >> 32));
+    const int hi = std::min(w - 1, static_cast<int>(std::max(pos, end) >> 32) + 2);
+    int count = hi - lo + 1;
+    bool mix = r.weight != 0;
+    if (count < 2 || (mix && count > 4 * n + 16)) {
+        count = 0;  // every pixel one by one
+    }
+    if (scratch.size() < static_cast<size_t>(count + n)) scratch.resize(static_cast<size_t>(count + n));
+    uint32_t* line = scratch.data() + count;
+    const uint32_t* texels = r.top + lo;
+    if (mix && count != 0) {
+        MixRows(r.top + lo, r.bottom + lo, r.weight, scratch.data(), count);
+        texels = scratch.data();
+    }
+    // The pixels whose pair lies inside lo .. hi: from `first` to `last`, as the places run monotonic.
+    const auto inside = [&](int64_t at) {
+        int k = static_cast<int>(at >> 32);
+        Weight(k, static_cast<uint32_t>(at));
+        return k >= lo && k + 1 <= hi;
+    };
+    int first = 0, last = n - 1;
+    if (count == 0) {
+        first = n;
     } else {
-        count = w;
+        while (first < n && !inside(pos + step * first))
+            ++first;
+        while (last >= first && !inside(pos + step * last))
+            --last;
     }
-    for (int x = x0; x <= x1; ++x, pos += step) {
-        int xi = static_cast<int>(pos >> 32);
-        const uint32_t wx = Weight(xi, static_cast<uint32_t>(pos));
-        const int i = xi - lo;
-        uint32_t c;
-        if (i >= 0 && i < count - 1) {
-            c = wx != 0 ? looks::MixTexels(texels[i], texels[i + 1], wx) : texels[i];
+    const auto one = [&](int i) {
+        int xi = static_cast<int>((pos + step * i) >> 32);
+        const uint32_t wx = Weight(xi, static_cast<uint32_t>(pos + step * i));
+        line[i] = Bilinear(r, xi, wx, w, mode);
+    };
+    for (int i = 0; i < first; ++i)
+        one(i);
+    if (last >= first) {
+        const int64_t at = pos + step * first - (static_cast<int64_t>(lo) << 32);
+        if (step == int64_t{1} << 32) {
+            // One texel a pixel: one weight all along.
+            int k = static_cast<int>(at >> 32);
+            const uint32_t wx = Weight(k, static_cast<uint32_t>(at));
+            MixRows(texels + k, texels + k + 1, wx, line + first, last - first + 1);
         } else {
-            c = Bilinear(r, xi, wx, w, mode);
+            ResampleRow(texels, at, step, line + first, last - first + 1);
         }
-        Finish(run, c | force, row[x]);
     }
+    for (int i = std::max(first, last + 1); i < n; ++i)
+        one(i);
+    if (run.shade != 255) {
+        for (int i = 0; i < n; ++i)
+            line[i] = (ScalePixel(line[i], run.shade) & 0x00FFFFFFu) | (line[i] & 0xFF000000u);
+    }
+    LayRow(run, line, row + x0, n);
 }
 
 // A texel row pair for each pixel (the door's narrowing height). Where four pixels in a row all lie

@@ -168,10 +168,10 @@ struct Sampling {
 };
 
 // Pictures with translucent and opaque pixels of every level.
-QImage Picture(int seed) {
-    QImage image(kW, kH, QImage::Format_ARGB32);
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
+QImage Picture(int seed, int w = kW, int h = kH) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             const int a = x % 4 == 0 ? 255 : (x * 37 + y * 11 + seed * 50) % 256;
             image.setPixel(x, y,
                            qRgba((x * 29 + seed) % 256 * a / 255, (y * 53 + seed * 7) % 256 * a / 255,
@@ -181,10 +181,12 @@ QImage Picture(int seed) {
     return image;
 }
 
-// Draws the transition over a translucent background at alpha 0.8; answers the target.
+// Draws the transition over a translucent background at alpha 0.8 on a w x h target, from pictures
+// of the same size; answers the target, and in `programPixels` the pixels left to the pixel program.
 QImage Draw(const std::string& name, float progress, const Sampling& sampling,
-            const std::vector<QuadVertex>& quad, PixelPaths paths) {
-    auto device = MakeDevice(kW, kH);
+            const std::vector<QuadVertex>& quad, PixelPaths paths, int w = kW, int h = kH,
+            uint64_t* programPixels = nullptr) {
+    auto device = MakeDevice(w, h);
     RenderStates states = RenderStates::Player();
     states.magFilter = states.minFilter = sampling.filter;
     states.addressU = states.addressV = sampling.address;
@@ -192,18 +194,19 @@ QImage Draw(const std::string& name, float progress, const Sampling& sampling,
     device->SetPixelPaths(paths);
     device->SetDrawThreads(1);
     device->Clear({}, 0);
-    const auto background = TextureOf(*device, Picture(3));
-    EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu)), background),
-              kOk);
+    const auto background = TextureOf(*device, Picture(3, w, h));
+    EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(0, 0, w, h, 0xFFFFFFFFu)), background), kOk);
     std::shared_ptr<Effect> effect;
     EXPECT_EQ(device->CreateEffect(name, effect), kOk) << name;
     if (!effect) return {};
-    effect->SetTexture(effect->GetParameterByName("base_Tex"), TextureOf(*device, Picture(1)));
-    effect->SetTexture(effect->GetParameterByName("base_Texb"), TextureOf(*device, Picture(2)));
+    effect->SetTexture(effect->GetParameterByName("base_Tex"), TextureOf(*device, Picture(1, w, h)));
+    effect->SetTexture(effect->GetParameterByName("base_Texb"), TextureOf(*device, Picture(2, w, h)));
     effect->SetFloat(effect->GetParameterByName("Progress"), progress);
     effect->SetFloat(effect->GetParameterByName("Alpha"), 0.8f);
+    const uint64_t before = device->ProgramPixelsDrawn();
     EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, quad)), kOk);
-    return SurfaceImage(*device->GetRenderTarget(), kW, kH);
+    if (programPixels != nullptr) *programPixels = device->ProgramPixelsDrawn() - before;
+    return SurfaceImage(*device->GetRenderTarget(), w, h);
 }
 
 TEST(LookSegments, DrawnRowsMatchThePixelProgramWithEitherFilterAndAddressing) {
@@ -229,6 +232,45 @@ TEST(LookSegments, DrawnRowsMatchThePixelProgramWithEitherFilterAndAddressing) {
                     EXPECT_LE(LargestDifference(rows, program), 2)
                         << name << " at " << progress << " " << sampling.name << " on a "
                         << quad[1].x - quad[0].x << " wide quad";
+                }
+            }
+        }
+    }
+}
+
+// Segments that scale, shift by shares of a texel or narrow along the row, on targets of odd and even
+// sizes, with the quad at whole and fractional offsets, at many points of the progress: the rows
+// draw every pixel and show what the pixel program shows.
+TEST(LookSegments, ScaledAndShiftedRowsMatchThePixelProgramAtManySizesAndPlaces) {
+    const Sampling linear{"linear clamp", TextureFilter::Linear, TextureAddress::Clamp};
+    const Sampling wrap{"linear wrap", TextureFilter::Linear, TextureAddress::Wrap};
+    struct Size {
+        int w, h;
+        float dx, dy;  // the quad's offset
+    };
+    const Size sizes[] = {{37, 23, 0, 0}, {64, 36, 0.25f, 0}, {97, 55, 0, 0.6f}, {160, 90, 0.5f, 0.5f}};
+    const char* names[] = {"cube_left",      "cube_up",       "door_right",        "door_down",
+                           "door_lr",        "door_ud",       "expand_left",       "expand_in_right",
+                           "expand_in_down", "circlestretch", "diagonal_leftup_p", "diagonal_rightdown_p",
+                           "silde_right",    "push_down",     "roll_left"};
+    for (const char* name : names) {
+        for (const Size& size : sizes) {
+            for (const float progress : {3.0f, 11.5f, 23.0f, 38.7f, 50.0f, 61.3f, 77.0f, 92.5f, 98.9f}) {
+                for (const Sampling* sampling : {&linear, &wrap}) {
+                    const auto quad =
+                        TexturedQuad(size.dx, size.dy, size.w + size.dx, size.h + size.dy, 0xFFFFFFFFu);
+                    uint64_t left = 0;
+                    const QImage rows =
+                        Draw(name, progress, *sampling, quad, PixelPaths::Vector, size.w, size.h, &left);
+                    const QImage program =
+                        Draw(name, progress, *sampling, quad, PixelPaths::Programs, size.w, size.h);
+                    ASSERT_FALSE(rows.isNull());
+                    const std::string where = std::string(name) + " at " + std::to_string(progress) + " " +
+                                              sampling->name + " on " + std::to_string(size.w) + " x " +
+                                              std::to_string(size.h) + " at (" + std::to_string(size.dx) +
+                                              ", " + std::to_string(size.dy) + ")";
+                    EXPECT_EQ(left, 0u) << where;
+                    EXPECT_LE(LargestDifference(rows, program), 2) << where;
                 }
             }
         }
