@@ -41,11 +41,11 @@ bool EffectRows::Handles(const RowForm& form, const EffectValues& values, BlendM
 
 double EffectRows::PixelCost(const RowForm& form) {
     // As measured over the player's transition list, 1080p: a movement row costs about 1.2 ns a
-    // pixel, a choice row (a test of the coordinates for each pixel) eight times that, a row of looks
-    // (a few filtered samples for each pixel) nine times, its segments two and a half.
+    // pixel, a choice row (its runs found from its edges, then copied) about twice that, a row of
+    // looks (a few filtered samples for each pixel) nine times, its segments two and a half.
     switch (form.shape) {
         case RowShape::Choice:
-            return 8.0;
+            return 2.0;
         case RowShape::Looks:
             return form.segments && !form.distortion ? 2.5 : 9.0;
         case RowShape::Mask:
@@ -239,19 +239,15 @@ bool EffectRows::DrawChoice(int y, int x0, int x1, const TriangleSetup& setup) {
     if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out;
     if (!PlaceBoth(y, x0, x1, setup, in, out)) return false;
-    choice_.resize(static_cast<size_t>(x1 - x0 + 1));
-    form_.choice->Choose(setup, y, x0, x1, values_, t, choice_.data());
-    for (int x = x0; x <= x1;) {
-        const uint8_t incoming = choice_[static_cast<size_t>(x - x0)];
-        int end = x;
-        while (end < x1 && choice_[static_cast<size_t>(end + 1 - x0)] == incoming)
-            ++end;
-        if (incoming != 0) {
-            DrawPicture(in, y, x, end, false);
+    form_.choice->Runs(setup, y, x0, x1, values_, t, choiceRuns_);
+    int x = x0;
+    for (const ChoiceRun& run : choiceRuns_.runs()) {
+        if (run.incoming) {
+            DrawPicture(in, y, x, run.x1, false);
         } else {
-            DrawPicture(out, y, x, end, opaqueOut);
+            DrawPicture(out, y, x, run.x1, opaqueOut);
         }
-        x = end + 1;
+        x = run.x1 + 1;
     }
     return true;
 }

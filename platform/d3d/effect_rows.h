@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/d3d/choice_runs.h"
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/look_rows.h"
 #include "platform/d3d/look_segments.h"
@@ -114,7 +115,8 @@ class EffectRows {
     bool opaqueTarget_;
     uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
-    std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels; DrawMask: their weights
+    std::vector<uint8_t> choice_;             // DrawMask: the weights of the row's pixels
+    ChoiceRuns choiceRuns_;                   // DrawChoice: the runs of the row
     std::optional<MaskWeights> maskWeights_;  // DrawMask: made at the first row, for the rest of the draw
     Placed colour_;                           // the colourful forms: the colour picture on the current row
     LookSampling sampling_;

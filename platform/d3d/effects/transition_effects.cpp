@@ -335,18 +335,43 @@ auto Reveal(Test incoming) {
 }
 
 // A transition that only chooses: the pixel program reveals by the test, and the device draws rows
-// of texel copies by the same test where the pictures lie texel for texel.
-template <class Test>
-void AddChoice(EffectLibrary& library, std::string name, Test test, std::vector<Param> extra = {}) {
+// of texel copies by the same test where the pictures lie texel for texel, finding each row's runs
+// from the places `edges` tells (row_choice.h).
+template <class Test, class Edges>
+void AddChoice(EffectLibrary& library, std::string name, Test test, Edges edges,
+               std::vector<Param> extra = {}) {
     AddPlain(library, std::move(name), Reveal(test), std::move(extra),
-             RowForm{.shape = RowShape::Choice, .choice = MakeRowChoice(test)});
+             RowForm{.shape = RowShape::Choice, .choice = MakeRowChoice(test, std::move(edges))});
 }
 
-// The choices of the directed families, in the turned coordinates of Axis.
+// The choices of the directed families, in the turned coordinates of Axis, each with the places
+// along a row where it can change.
 using AxisTest = bool (*)(const EffectValues&, float along, float across, float t);
+using AxisEdges = bool (*)(const EffectValues&, const Axis&, ChoiceEdges&, float t);
+
+// Whether along runs across the rows (so it is the row's v, and across is u).
+bool AlongIsV(const Axis& ax) {
+    return ax.side == Side::Top || ax.side == Side::Bottom;
+}
+
+// A change where a row whose along runs with u reaches `along`.
+void AlongAt(const Axis& ax, ChoiceEdges& edges, double along) {
+    edges.At(ax.side == Side::Left ? along : 1 - along);
+}
+
+// The along of a row's first and last pixel, lower first, where along runs with u.
+std::pair<double, double> AlongSpan(const Axis& ax, const ChoiceLine& line) {
+    if (ax.side == Side::Left) return {line.UFirst(), line.ULast()};
+    return {1 - line.ULast(), 1 - line.UFirst()};
+}
 
 bool Wipe(const EffectValues&, float along, float, float t) {
     return along < t;
+}
+
+bool WipeEdges(const EffectValues&, const Axis& ax, ChoiceEdges& edges, float t) {
+    if (!AlongIsV(ax)) AlongAt(ax, edges, t);
+    return true;
 }
 
 bool Blinds(const EffectValues& values, float along, float, float t) {
@@ -354,12 +379,59 @@ bool Blinds(const EffectValues& values, float along, float, float t) {
     return Fract(along * static_cast<float>(n)) < t;
 }
 
-bool Drip(const EffectValues&, float along, float across, float t) {
-    const float lag = 0.3f * effects::Hash01(static_cast<int>(across * 32.0f));
-    return along < t * 1.3f - lag;
+bool BlindsEdges(const EffectValues& values, const Axis& ax, ChoiceEdges& edges, float t) {
+    if (AlongIsV(ax)) return true;
+    // Each blind opens from its start: the edges where along x n is whole and where it is t past.
+    const double n = std::max(1, values.numberOfBlinds);
+    const auto [low, high] = AlongSpan(ax, edges.line());
+    const double first = std::floor(low * n) - 1, last = std::ceil(high * n) + 1;
+    if (!edges.Room(2 * (last - first + 1))) return false;
+    for (double k = first; k <= last; ++k) {
+        AlongAt(ax, edges, k / n);
+        AlongAt(ax, edges, (k + t) / n);
+    }
+    return true;
 }
 
-template <AxisTest test>
+// The drops fall in 32 bands across, each at its own lag.
+constexpr float kDripBands = 32.0f;
+
+float DripLag(int band) {
+    return 0.3f * effects::Hash01(band);
+}
+
+bool Drip(const EffectValues&, float along, float across, float t) {
+    return along < t * 1.3f - DripLag(static_cast<int>(across * kDripBands));
+}
+
+bool DripEdges(const EffectValues&, const Axis& ax, ChoiceEdges& edges, float t) {
+    const ChoiceLine& line = edges.line();
+    if (!AlongIsV(ax)) {
+        // One band, the row's v: one edge.
+        AlongAt(ax, edges, t * 1.3f - DripLag(static_cast<int>(line.v * kDripBands)));
+        return true;
+    }
+    // One along, the row's v; each band of u is one choice, so the edges lie between bands that
+    // choose apart (or may: within float rounding of their limit).
+    const float along = ax.Along(0, line.v);
+    const double low = line.UFirst() * kDripBands, high = line.ULast() * kDripBands;
+    if (!(low >= 0 && high < 1e6)) return false;
+    const auto shows = [&](int band, bool& sure) {
+        const float limit = t * 1.3f - DripLag(band);
+        sure = std::abs(along - limit) > 1e-5f;
+        return along < limit;
+    };
+    for (int k = static_cast<int>(low) + 1; k <= static_cast<int>(high) + 1; ++k) {
+        bool sureBefore = false, sureAfter = false;
+        const bool before = shows(k - 1, sureBefore), after = shows(k, sureAfter);
+        if (before == after && sureBefore && sureAfter) continue;
+        if (!edges.Room(1)) return false;
+        edges.At(k / double(kDripBands));
+    }
+    return true;
+}
+
+template <AxisTest test, AxisEdges edges>
 void AddDirectedChoice(EffectLibrary& library, const std::string& prefix, std::vector<Param> extra = {}) {
     for (const Directed& d : kSides) {
         const Axis axis{d.side};
@@ -368,8 +440,28 @@ void AddDirectedChoice(EffectLibrary& library, const std::string& prefix, std::v
             [axis](const EffectValues& values, float u, float v, float t) {
                 return test(values, axis.Along(u, v), axis.Across(u, v), t);
             },
+            [axis](const EffectValues& values, ChoiceEdges& out, float t) {
+                return edges(values, axis, out, t);
+            },
             extra);
     }
+}
+
+// The edges of a choice that turns where the distance from (cu, cv) reaches `reach` (worked out in
+// doubles; the test's floats may turn a little either side of it). Along a row the distance falls to
+// the column of cu and rises past it, so the edges lie either side of cu, and where they come close
+// the row about cu is tested pixel by pixel.
+bool CircleEdges(ChoiceEdges& edges, float cu, float cv, double reach) {
+    // Squared distances the test's floats may take either way: two roundings of the distance, and the
+    // rounding of u.
+    constexpr double kSlack = 4e-6;
+    const double dv = edges.line().v - cv;
+    const double chord = reach * reach - dv * dv;  // the half chord, squared
+    if (chord <= -kSlack) return true;             // the row passes outside
+    const double outer = std::sqrt(chord + kSlack), inner = std::sqrt(std::max(0.0, chord - kSlack));
+    edges.Within(cu - outer, cu - inner);
+    edges.Within(cu + inner, cu + outer);
+    return true;
 }
 
 // Grey value of the mask picture at a pixel (0 black .. 1 white).
@@ -401,10 +493,10 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     AddDirected<Cube, CubeRow>(library, "cube_");
     AddDirected<Door, DoorRow>(library, "door_");
     AddDirected<Roll, RollRow>(library, "roll_");
-    AddDirectedChoice<Drip>(library, "drip_");
+    AddDirectedChoice<Drip, DripEdges>(library, "drip_");
     AddDirected<Expand, ExpandRow>(library, "expand_");
-    AddDirectedChoice<Wipe>(library, "wipe_");
-    AddDirectedChoice<Blinds>(library, "blinds_", {Param::NumberOfBlinds});
+    AddDirectedChoice<Wipe, WipeEdges>(library, "wipe_");
+    AddDirectedChoice<Blinds, BlindsEdges>(library, "blinds_", {Param::NumberOfBlinds});
     AddDirected<Slide, SlideRow>(library, "silde_");
     AddDirected<Push, PushRow>(library, "push_");
 
@@ -510,28 +602,65 @@ void RegisterTransitionEffects(EffectLibrary& library) {
 
     // Squares of a grid open from their centres, or close in from their edges.
     // The distance of a pixel from the centre of its square, 0 .. 0.5.
-    const auto square = [](const EffectValues& values, float u, float v) {
-        const float n = static_cast<float>(std::max(1, values.numberOfBlinds));
+    const auto squares = [](const EffectValues& values) {
+        return static_cast<float>(std::max(1, values.numberOfBlinds));
+    };
+    const auto square = [squares](const EffectValues& values, float u, float v) {
+        const float n = squares(values);
         return std::max(std::abs(Fract(u * n) - 0.5f), std::abs(Fract(v * n) - 0.5f));
     };
-    AddChoice(library, "checkerboard_in",
-              [square](const EffectValues& values, float u, float v, float t) {
-                  return square(values, u, v) < 0.5f * t;
-              },
-              {Param::NumberOfBlinds});
-    AddChoice(library, "checkerboard_out",
-              [square](const EffectValues& values, float u, float v, float t) {
-                  return square(values, u, v) >= 0.5f * (1 - t);
-              },
-              {Param::NumberOfBlinds});
+    // The edges of a row where the choice turns at the square distance `reach`: none where the row's
+    // own distance across already reaches it (the larger of the two decides), else in each square
+    // either side of its centre, and where one square meets the next.
+    const auto squareEdges = [squares](const EffectValues& values, ChoiceEdges& edges, float reach) {
+        const ChoiceLine& line = edges.line();
+        const float n = squares(values);
+        if (std::abs(Fract(line.v * n) - 0.5f) >= reach + 1e-5f) return true;
+        const double first = std::floor(line.UFirst() * n) - 1, last = std::ceil(line.ULast() * n) + 1;
+        if (!edges.Room(3 * (last - first + 1))) return false;
+        for (double k = first; k <= last; ++k) {
+            edges.At(k / n);
+            edges.At((k + 0.5 - reach) / n);
+            edges.At((k + 0.5 + reach) / n);
+        }
+        return true;
+    };
+    AddChoice(
+        library, "checkerboard_in",
+        [square](const EffectValues& values, float u, float v, float t) {
+            return square(values, u, v) < 0.5f * t;
+        },
+        [squareEdges](const EffectValues& values, ChoiceEdges& edges, float t) {
+            return squareEdges(values, edges, 0.5f * t);
+        },
+        {Param::NumberOfBlinds});
+    AddChoice(
+        library, "checkerboard_out",
+        [square](const EffectValues& values, float u, float v, float t) {
+            return square(values, u, v) >= 0.5f * (1 - t);
+        },
+        [squareEdges](const EffectValues& values, ChoiceEdges& edges, float t) {
+            return squareEdges(values, edges, 0.5f * (1 - t));
+        },
+        {Param::NumberOfBlinds});
 
     const float centreReach = std::numbers::sqrt2_v<float> / 2;
-    AddChoice(library, "circle_in", [=](const EffectValues&, float u, float v, float t) {
-        return Distance(u, v, 0.5f, 0.5f) / centreReach < t;
-    });
-    AddChoice(library, "circle_out", [=](const EffectValues&, float u, float v, float t) {
-        return Distance(u, v, 0.5f, 0.5f) / centreReach >= 1 - t;
-    });
+    AddChoice(
+        library, "circle_in",
+        [=](const EffectValues&, float u, float v, float t) {
+            return Distance(u, v, 0.5f, 0.5f) / centreReach < t;
+        },
+        [=](const EffectValues&, ChoiceEdges& edges, float t) {
+            return CircleEdges(edges, 0.5f, 0.5f, double(t) * centreReach);
+        });
+    AddChoice(
+        library, "circle_out",
+        [=](const EffectValues&, float u, float v, float t) {
+            return Distance(u, v, 0.5f, 0.5f) / centreReach >= 1 - t;
+        },
+        [=](const EffectValues&, ChoiceEdges& edges, float t) {
+            return CircleEdges(edges, 0.5f, 0.5f, double(1 - t) * centreReach);
+        });
     const float cornerReach = std::numbers::sqrt2_v<float>;
     struct Corner {
         const char* name;
@@ -540,17 +669,33 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     };
     for (const Corner c : {Corner{"circle_leftup", 0, 0}, Corner{"circle_leftdown", 0, 1},
                            Corner{"circle_rightup", 1, 0}, Corner{"circle_rightdown", 1, 1}}) {
-        AddChoice(library, c.name, [=](const EffectValues&, float u, float v, float t) {
-            return Distance(u, v, c.u, c.v) / cornerReach < t;
-        });
+        AddChoice(
+            library, c.name,
+            [=](const EffectValues&, float u, float v, float t) {
+                return Distance(u, v, c.u, c.v) / cornerReach < t;
+            },
+            [=](const EffectValues&, ChoiceEdges& edges, float t) {
+                return CircleEdges(edges, c.u, c.v, double(t) * cornerReach);
+            });
     }
 
     // A diagonal edge sweeps from a corner; the "_p" forms slide the picture in from that corner.
     for (const Corner c : {Corner{"diagonal_leftup", 0, 0}, Corner{"diagonal_rightdown", 1, 1},
                            Corner{"diagonal_leftdown", 0, 1}, Corner{"diagonal_rightup", 1, 0}}) {
-        AddChoice(library, c.name, [=](const EffectValues&, float u, float v, float t) {
-            return (std::abs(u - c.u) + std::abs(v - c.v)) / 2 < t;
-        });
+        AddChoice(
+            library, c.name,
+            [=](const EffectValues&, float u, float v, float t) {
+                return (std::abs(u - c.u) + std::abs(v - c.v)) / 2 < t;
+            },
+            [=](const EffectValues&, ChoiceEdges& edges, float t) {
+                // Where the distance along u reaches what the row's distance along v leaves of 2 t,
+                // either side of the corner's column.
+                const double reach = 2.0 * t - std::abs(edges.line().v - c.v);
+                if (reach < -1e-5) return true;
+                edges.At(c.u - reach);
+                edges.At(c.u + reach);
+                return true;
+            });
         AddLooks(
             library, std::string(c.name) + "_p",
             [=](const EffectValues&, float u, float v, float t) {
