@@ -167,15 +167,38 @@ void ResampleRow(const uint32_t* texels, int64_t pos, int64_t step, uint32_t* ou
     }
 }
 
-// Lays `n` colours (premultiplied, read with the picture's forced alpha) onto the target.
-void LayRow(const MappedRun& run, const uint32_t* colours, uint32_t* target, int n) {
+// Shades `n` colours (premultiplied, read with the picture's forced alpha) and lays them onto the
+// target. At full alpha, four opaque colours are stored as they stand (laid over, they cover the
+// target); the rest go through the fade's lay-down, which rounds as LayDown does.
+void LayRow(const MappedRun& run, uint32_t* colours, uint32_t* target, int n) {
+    if (run.shade != 255) {
+        for (int i = 0; i < n; ++i)
+            colours[i] = (ScalePixel(colours[i], run.shade) & 0x00FFFFFFu) | (colours[i] & 0xFF000000u);
+    }
     FadeRow lay;
     lay.k = 255;  // the incoming colours alone, as they stand
     lay.alpha = run.layDown.alpha;
     lay.incomingAlpha = lay.outgoingAlpha = run.picture.forceAlpha;
     lay.over = run.layDown.over;
     lay.opaqueTarget = run.layDown.opaqueTarget;
-    DrawFadeRow(lay, colours, colours, target, n);
+    int i = 0;
+#if defined(__SSE2__)
+    if (lay.alpha == 255) {
+        const __m128i force = _mm_set1_epi32(static_cast<int>(lay.incomingAlpha));
+        const __m128i opaque = _mm_set1_epi32(lay.opaqueTarget ? static_cast<int>(0xFF000000u) : 0);
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i c =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i)), force);
+            if (lay.over && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(c, alpha), alpha)) != 0xFFFF) {
+                DrawFadeRow(lay, colours + i, colours + i, target + i, 4);
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_or_si128(c, opaque));
+        }
+    }
+#endif
+    if (i < n) DrawFadeRow(lay, colours + i, colours + i, target + i, n - i);
 }
 
 // One texel row pair along the run. Where the run reads a stretch of texels no longer than a few
@@ -240,28 +263,29 @@ void DrawLevel(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos,
     }
     for (int i = std::max(first, last + 1); i < n; ++i)
         one(i);
-    if (run.shade != 255) {
-        for (int i = 0; i < n; ++i)
-            line[i] = (ScalePixel(line[i], run.shade) & 0x00FFFFFFu) | (line[i] & 0xFF000000u);
-    }
     LayRow(run, line, row + x0, n);
 }
 
-// A texel row pair for each pixel (the door's narrowing height). Where four pixels in a row all lie
-// between the first and the last texel row, their rows and weights are worked out together in floats
-// (within a thousandth of a texel of the doubles).
-void DrawSloped(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos, int64_t step) {
+// A texel row pair for each pixel (the door's narrowing height), into a row of colours laid down in
+// one pass. Where four pixels in a row all lie between the first and the last texel row, their rows
+// and weights are worked out together in floats (within a thousandth of a texel of the doubles). The
+// texel rows slant across the picture, so the texels the next target row reads (a row or so further
+// down) are fetched ahead.
+void DrawSloped(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos, int64_t step,
+                std::vector<uint32_t>& scratch) {
     const Surface& s = *run.picture.surface;
     const int w = s.width(), h = s.height();
-    const uint32_t force = run.picture.forceAlpha;
-    const auto one = [&](int x) {
-        const RowPlace r = LinearRow(s, run.sampling.addressV, run.map.V(x) * h - 0.5);
+    const int n = x1 - x0 + 1;
+    if (scratch.size() < static_cast<size_t>(n)) scratch.resize(static_cast<size_t>(n));
+    uint32_t* line = scratch.data();
+    const auto one = [&](int i) {
+        const RowPlace r = LinearRow(s, run.sampling.addressV, run.map.V(x0 + i) * h - 0.5);
         int xi = static_cast<int>(pos >> 32);
         const uint32_t wx = Weight(xi, static_cast<uint32_t>(pos));
-        Finish(run, Bilinear(r, xi, wx, w, run.sampling.addressU) | force, row[x]);
+        line[i] = Bilinear(r, xi, wx, w, run.sampling.addressU);
         pos += step;
     };
-    int x = x0;
+    int i = 0;
 #if defined(__SSE2__)
     const SegmentMap& map = run.map;
     const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
@@ -269,19 +293,21 @@ void DrawSloped(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos
     const __m128 vStep = _mm_set1_ps(static_cast<float>(map.v.b * h));
     const __m128 bend = _mm_set1_ps(static_cast<float>(map.bend * h));
     const __m128 first = _mm_setzero_ps();
-    const __m128 last = _mm_set1_ps(static_cast<float>(h - 1));
+    // Two rows short of the last, so that the rows fetched ahead lie inside the picture too.
+    const __m128 last = _mm_set1_ps(static_cast<float>(h - 3));
     const uint32_t* texels = s.Row(0);
     const ptrdiff_t pitch = s.pitch() / 4;
     alignas(16) int32_t rows[4];
     alignas(16) int32_t weights[4];
-    for (; x + 3 <= x1; x += 4) {
+    for (; i + 4 <= n; i += 4) {
+        const int x = x0 + i;
         const __m128 width =
             _mm_add_ps(_mm_set1_ps(static_cast<float>(map.w.At(x))), _mm_mul_ps(lanes, wStep));
         const __m128 fy = _mm_add_ps(_mm_set1_ps(static_cast<float>(map.v.At(x) * h - 0.5)),
                                      _mm_add_ps(_mm_mul_ps(lanes, vStep), _mm_div_ps(bend, width)));
         if (_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(fy, first), _mm_cmplt_ps(fy, last))) != 0xF) {
-            for (int i = 0; i < 4; ++i)
-                one(x + i);
+            for (int k = 0; k < 4; ++k)
+                one(i + k);
             continue;
         }
         // Positive, so truncation is the floor; a weight of 256 is the row below.
@@ -291,20 +317,20 @@ void DrawSloped(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos
         _mm_store_si128(
             reinterpret_cast<__m128i*>(weights),
             _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(fraction, _mm_set1_ps(256)), _mm_set1_ps(0.5f))));
-        for (int i = 0; i < 4; ++i, pos += step) {
-            const uint32_t* top = texels + rows[i] * pitch;
+        for (int k = 0; k < 4; ++k, pos += step) {
+            const uint32_t* top = texels + rows[k] * pitch;
             int xi = static_cast<int>(pos >> 32);
             const uint32_t wx = Weight(xi, static_cast<uint32_t>(pos));
-            Finish(run,
-                   Bilinear(RowPlace{top, top + pitch, static_cast<uint32_t>(weights[i])}, xi, wx, w,
-                            run.sampling.addressU) |
-                       force,
-                   row[x + i]);
+            if (static_cast<unsigned>(xi) < static_cast<unsigned>(w))
+                _mm_prefetch(reinterpret_cast<const char*>(top + 2 * pitch + xi), _MM_HINT_T0);
+            line[i + k] = Bilinear(RowPlace{top, top + pitch, static_cast<uint32_t>(weights[k])}, xi, wx, w,
+                                   run.sampling.addressU);
         }
     }
 #endif
-    for (; x <= x1; ++x)
-        one(x);
+    for (; i < n; ++i)
+        one(i);
+    LayRow(run, line, row + x0, n);
 }
 
 void DrawNearest(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos, int64_t step,
@@ -346,7 +372,7 @@ void DrawMappedRun(const MappedRun& run, uint32_t* row, int x0, int x1, const Ex
     } else if (run.map.Level()) {
         DrawLevel(run, row, x0, x1, pos, step, scratch);
     } else {
-        DrawSloped(run, row, x0, x1, pos, step);
+        DrawSloped(run, row, x0, x1, pos, step, scratch);
     }
 }
 

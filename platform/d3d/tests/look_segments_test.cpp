@@ -181,11 +181,12 @@ QImage Picture(int seed, int w = kW, int h = kH) {
     return image;
 }
 
-// Draws the transition over a translucent background at alpha 0.8 on a w x h target, from pictures
-// of the same size; answers the target, and in `programPixels` the pixels left to the pixel program.
+// Draws the transition over a translucent background at `alpha` (0.8 unless told) on a w x h target,
+// from pictures of the same size; answers the target, and in `programPixels` the pixels left to the
+// pixel program.
 QImage Draw(const std::string& name, float progress, const Sampling& sampling,
             const std::vector<QuadVertex>& quad, PixelPaths paths, int w = kW, int h = kH,
-            uint64_t* programPixels = nullptr) {
+            uint64_t* programPixels = nullptr, float alpha = 0.8f) {
     auto device = MakeDevice(w, h);
     RenderStates states = RenderStates::Player();
     states.magFilter = states.minFilter = sampling.filter;
@@ -202,7 +203,7 @@ QImage Draw(const std::string& name, float progress, const Sampling& sampling,
     effect->SetTexture(effect->GetParameterByName("base_Tex"), TextureOf(*device, Picture(1, w, h)));
     effect->SetTexture(effect->GetParameterByName("base_Texb"), TextureOf(*device, Picture(2, w, h)));
     effect->SetFloat(effect->GetParameterByName("Progress"), progress);
-    effect->SetFloat(effect->GetParameterByName("Alpha"), 0.8f);
+    effect->SetFloat(effect->GetParameterByName("Alpha"), alpha);
     const uint64_t before = device->ProgramPixelsDrawn();
     EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, quad)), kOk);
     if (programPixels != nullptr) *programPixels = device->ProgramPixelsDrawn() - before;
@@ -240,15 +241,21 @@ TEST(LookSegments, DrawnRowsMatchThePixelProgramWithEitherFilterAndAddressing) {
 
 // Segments that scale, shift by shares of a texel or narrow along the row, on targets of odd and even
 // sizes, with the quad at whole and fractional offsets, at many points of the progress: the rows
-// draw every pixel and show what the pixel program shows.
+// draw every pixel and show what the pixel program shows, at full alpha (where the opaque pixels
+// cover the target) and below it.
 TEST(LookSegments, ScaledAndShiftedRowsMatchThePixelProgramAtManySizesAndPlaces) {
     const Sampling linear{"linear clamp", TextureFilter::Linear, TextureAddress::Clamp};
     const Sampling wrap{"linear wrap", TextureFilter::Linear, TextureAddress::Wrap};
     struct Size {
         int w, h;
         float dx, dy;  // the quad's offset
+        float alpha;
     };
-    const Size sizes[] = {{37, 23, 0, 0}, {64, 36, 0.25f, 0}, {97, 55, 0, 0.6f}, {160, 90, 0.5f, 0.5f}};
+    const Size sizes[] = {{37, 23, 0, 0, 1},
+                          {64, 36, 0.25f, 0, 0.8f},
+                          {97, 55, 0, 0.6f, 1},
+                          {160, 90, 0.5f, 0.5f, 1},
+                          {61, 40, 0, 0, 0.8f}};
     const char* names[] = {"cube_left",      "cube_up",       "door_right",        "door_down",
                            "door_lr",        "door_ud",       "expand_left",       "expand_in_right",
                            "expand_in_down", "circlestretch", "diagonal_leftup_p", "diagonal_rightdown_p",
@@ -260,15 +267,16 @@ TEST(LookSegments, ScaledAndShiftedRowsMatchThePixelProgramAtManySizesAndPlaces)
                     const auto quad =
                         TexturedQuad(size.dx, size.dy, size.w + size.dx, size.h + size.dy, 0xFFFFFFFFu);
                     uint64_t left = 0;
-                    const QImage rows =
-                        Draw(name, progress, *sampling, quad, PixelPaths::Vector, size.w, size.h, &left);
-                    const QImage program =
-                        Draw(name, progress, *sampling, quad, PixelPaths::Programs, size.w, size.h);
+                    const QImage rows = Draw(name, progress, *sampling, quad, PixelPaths::Vector, size.w,
+                                             size.h, &left, size.alpha);
+                    const QImage program = Draw(name, progress, *sampling, quad, PixelPaths::Programs, size.w,
+                                                size.h, nullptr, size.alpha);
                     ASSERT_FALSE(rows.isNull());
                     const std::string where = std::string(name) + " at " + std::to_string(progress) + " " +
                                               sampling->name + " on " + std::to_string(size.w) + " x " +
                                               std::to_string(size.h) + " at (" + std::to_string(size.dx) +
-                                              ", " + std::to_string(size.dy) + ")";
+                                              ", " + std::to_string(size.dy) + ") at alpha " +
+                                              std::to_string(size.alpha);
                     EXPECT_EQ(left, 0u) << where;
                     EXPECT_LE(LargestDifference(rows, program), 2) << where;
                 }
