@@ -58,12 +58,11 @@ int64_t Place256(int64_t at) {
     return _mm256_min_epi32(_mm256_slli_epi32(w, 7), _mm256_set1_epi32(32767));
 }
 
-// Every 16-bit lane of a x (255 - k) + b x k, / 255 rounded: MixPixels for lanes holding bytes.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Mix255(__m256i a, __m256i b, __m256i k) {
-    const __m256i ka = _mm256_sub_epi16(_mm256_set1_epi16(255), k);
-    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, ka), _mm256_mullo_epi16(b, k));
-    sum = _mm256_add_epi16(sum, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
+// The weight k (0..255) of a mix by k / 255 as Mix256 takes it, in every 16-bit lane: a mix rounded as
+// MixPixels rounds it but where a x (255 - k) + b x k lies within 1/256 of a half level (then a level
+// off).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i MixWeight(uint32_t k) {
+    return _mm256_set1_epi16(static_cast<int16_t>(std::min((k * 32768 + 127) / 255, 32767u)));
 }
 
 // Per-pixel weights (one 32-bit lane each, as Mix256 takes them) spread over the four 16-bit channel lanes of
@@ -147,23 +146,23 @@ int64_t Place256(int64_t at) {
                                             int count, uint32_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(std::min(wy * 128, 32767u)));
-    const __m256i k = _mm256_set1_epi16(static_cast<int16_t>(p.k));
+    const __m256i k = MixWeight(p.k);
     const __m256i inAlpha = _mm256_set1_epi32(static_cast<int>(p.incoming.forceAlpha));
     const __m256i outAlpha = _mm256_set1_epi32(static_cast<int>(p.outgoing.forceAlpha));
     for (int i = 0; i + 8 <= count; i += 8) {
         const __m256i a0 = LoadOr(in0 + i, inAlpha), b0 = LoadOr(out0 + i, outAlpha);
         __m256i lo, hi;
         if (wy == 0) {
-            lo = Mix255(_mm256_unpacklo_epi8(b0, zero), _mm256_unpacklo_epi8(a0, zero), k);
-            hi = Mix255(_mm256_unpackhi_epi8(b0, zero), _mm256_unpackhi_epi8(a0, zero), k);
+            lo = Mix256(_mm256_unpacklo_epi8(b0, zero), _mm256_unpacklo_epi8(a0, zero), k);
+            hi = Mix256(_mm256_unpackhi_epi8(b0, zero), _mm256_unpackhi_epi8(a0, zero), k);
         } else {
             const __m256i a1 = LoadOr(in1 + i, inAlpha), b1 = LoadOr(out1 + i, outAlpha);
             const __m256i inLo = Mix256(_mm256_unpacklo_epi8(a0, zero), _mm256_unpacklo_epi8(a1, zero), w);
             const __m256i inHi = Mix256(_mm256_unpackhi_epi8(a0, zero), _mm256_unpackhi_epi8(a1, zero), w);
             const __m256i outLo = Mix256(_mm256_unpacklo_epi8(b0, zero), _mm256_unpacklo_epi8(b1, zero), w);
             const __m256i outHi = Mix256(_mm256_unpackhi_epi8(b0, zero), _mm256_unpackhi_epi8(b1, zero), w);
-            lo = Mix255(outLo, inLo, k);
-            hi = Mix255(outHi, inHi, k);
+            lo = Mix256(outLo, inLo, k);
+            hi = Mix256(outHi, inHi, k);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
     }
@@ -197,7 +196,7 @@ int64_t Place256(int64_t at) {
                                             uint32_t wy, int count, uint32_t* out) {
     const __m256i across = _mm256_set1_epi16(static_cast<int16_t>(std::min(wx * 128, 32767u)));
     const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(std::min(wy * 128, 32767u)));
-    const __m256i k = _mm256_set1_epi16(static_cast<int16_t>(p.k));
+    const __m256i k = MixWeight(p.k);
     const __m256i inAlpha = _mm256_set1_epi32(static_cast<int>(p.incoming.forceAlpha));
     const __m256i outAlpha = _mm256_set1_epi32(static_cast<int>(p.outgoing.forceAlpha));
     const bool vertical = wy != 0;
@@ -207,7 +206,7 @@ int64_t Place256(int64_t at) {
         Shifted8(in0 + i, in1 + i, vertical, across, down, inAlpha, inLo, inHi);
         Shifted8(out0 + i, out1 + i, vertical, across, down, outAlpha, outLo, outHi);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_packus_epi16(Mix255(outLo, inLo, k), Mix255(outHi, inHi, k)));
+                            _mm256_packus_epi16(Mix256(outLo, inLo, k), Mix256(outHi, inHi, k)));
         if (i + 8 >= count) break;
     }
 }
@@ -282,7 +281,7 @@ int64_t Place256(int64_t at) {
     const bool clampU = p.addressU == TextureAddress::Clamp && s.width() > 1;
     const bool clampV = p.addressV == TextureAddress::Clamp && s.height() > 1;
     const __m256i rowStep = _mm256_set1_epi32(pitch);
-    const __m256i k = _mm256_set1_epi16(static_cast<int16_t>(p.k));
+    const __m256i k = MixWeight(p.k);
     const __m256i inAlpha = _mm256_set1_epi32(static_cast<int>(p.incoming.forceAlpha));
     const __m256i outAlpha = _mm256_set1_epi32(static_cast<int>(p.outgoing.forceAlpha));
     // The weights of pixels 0-3 and of 4-7 in the lanes Bilinear4 reads.
@@ -319,7 +318,7 @@ int64_t Place256(int64_t at) {
                 Bilinear4(Pairs(in, four, inAlpha), Pairs(in + pitch, four, inAlpha), wx4, wy4);
             const __m256i outgoing =
                 Bilinear4(Pairs(og, four, outAlpha), Pairs(og + pitch, four, outAlpha), wx4, wy4);
-            mixed[half] = Mix255(outgoing, incoming, k);
+            mixed[half] = Mix256(outgoing, incoming, k);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed[0], mixed[1]), 0xD8));
@@ -330,12 +329,12 @@ int64_t Place256(int64_t at) {
 [[gnu::target("avx2")]] void MixRowsWide(const uint32_t* outgoing, const uint32_t* incoming, uint32_t k,
                                          int count, uint32_t* out) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i k16 = _mm256_set1_epi16(static_cast<int16_t>(k));
+    const __m256i k16 = MixWeight(k);
     for (int i = 0; i + 8 <= count; i += 8) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(outgoing + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(incoming + i));
-        const __m256i lo = Mix255(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), k16);
-        const __m256i hi = Mix255(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), k16);
+        const __m256i lo = Mix256(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), k16);
+        const __m256i hi = Mix256(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), k16);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
     }
 }

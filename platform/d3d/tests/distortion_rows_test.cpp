@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -155,6 +156,84 @@ TEST(DistortionRows, RowsTheyTakeMatchThePixelProgramWithinTwoLevels) {
     // Both kinds of row were met.
     EXPECT_GT(taken, 1000);
     EXPECT_GT(left, 1000);
+}
+
+// Pictures moved by parts of a texel, or scaled, and read across their edges: rows of one block and of a
+// block and a pixel, a chunk and a pixel, columns beyond a clamped edge and the seam of a repeated
+// picture, through the whole progress. Neighbouring texels of these pictures differ by up to 255 levels,
+// so the rows' weights at 1/256 and their four roundings (across, down, the mix, the lay-down) come to
+// three levels at worst against the program's floats; a texel read from the wrong place differs by far
+// more.
+TEST(DistortionRows, MovedAndScaledRowsMatchThePixelProgramAcrossSizesAndOffsets) {
+    struct Case {
+        int w, h;      // of both pictures
+        float offset;  // of the quad, in pixels
+        float scale;   // of the quad against the picture
+        TextureAddress address;
+        bool opaqueOutgoing;
+    };
+    const Case cases[] = {
+        {8, 5, 0.25f, 1, TextureAddress::Clamp, false},  // one block
+        {9, 5, -0.75f, 1, TextureAddress::Wrap, true},   // a block and a pixel
+        {17, 4, 0.5f, 1, TextureAddress::Clamp, true},      {255, 3, 0.125f, 1, TextureAddress::Clamp, false},
+        {257, 3, 0.6f, 1, TextureAddress::Wrap, false},      // a chunk and a pixel
+        {263, 3, -2.4f, 1, TextureAddress::Clamp, true},     // starts left of the target
+        {33, 40, 0.7f, 1, TextureAddress::Clamp, false},     // tall: the wave moves rows by more texels
+        {64, 9, 0.3f, 0.93f, TextureAddress::Clamp, false},  // a little smaller
+        {130, 7, 0.0f, 1.5f, TextureAddress::Wrap, true},    // larger
+        {40, 6, 1.2f, 0.5f, TextureAddress::Clamp, true},    // half size
+    };
+    int rowsDrawn = 0;
+    for (const char* name : {"wave", "ripple", "radialblur"}) {
+        const EffectDefinition* definition = EffectLibrary::Builtin().Find(name);
+        ASSERT_NE(definition, nullptr);
+        ASSERT_NE(definition->rows.distortion, nullptr) << name;
+        for (const Case& c : cases) {
+            EffectValues values;
+            values.textures[static_cast<size_t>(Param::BaseTex)] =
+                Picture(c.w, c.h, 4, Format::A8R8G8B8, true);
+            values.textures[static_cast<size_t>(Param::BaseTexb)] =
+                Picture(c.w, c.h, 5, Format::A8R8G8B8, true);
+            values.alpha = 0.8f;
+            values.useAlphaTexb = c.opaqueOutgoing;
+            const Surface& in = values.texture(Param::BaseTex)->surface();
+            const Surface& out = values.texture(Param::BaseTexb)->surface();
+            const LookPicture looks[2] = {{&in, 0u}, {&out, c.opaqueOutgoing ? 0xFF000000u : 0u}};
+            const Quad quad{c.offset, 0, c.offset + static_cast<float>(c.w) * c.scale,
+                            static_cast<float>(c.h) * c.scale};
+            const TriangleSetup setup = SetupOf(quad);
+            const int x0 = std::max(0, static_cast<int>(std::ceil(quad.x0)));
+            const int x1 = static_cast<int>(std::ceil(quad.x1)) - 1;
+            const int rows = static_cast<int>(std::ceil(quad.y1));
+            const auto background = Picture(x1 + 1, rows, 6, Format::A8R8G8B8, true);
+            const Sampler sampler(TextureFilter::Linear, c.address, c.address);
+            const LookSampling sampling{true, c.address, c.address};
+            for (float progress = 0; progress <= 100; progress += 2.5f) {
+                values.progress = progress;
+                for (int y = 0; y < rows; ++y) {
+                    const uint32_t* under = background->surface().Row(y);
+                    std::vector<uint32_t> drawn(under, under + x1 + 1);
+                    std::vector<uint32_t> program = drawn;
+                    const std::string what = std::string(name) + " at " + std::to_string(progress) + " row " +
+                                             std::to_string(y) + " of " + std::to_string(c.w) + " x " +
+                                             std::to_string(c.h) + " from " + std::to_string(c.offset) +
+                                             " at scale " + std::to_string(c.scale);
+                    ASSERT_TRUE(definition->rows.distortion->Draw(
+                        DistortionRowArgs{LookRowArgs{values, setup, looks, sampling, y, x0, x1},
+                                          drawn.data(), ToByte(values.alpha), true, false}))
+                        << what;
+                    definition->shader->ShadeSpan(ShadeSpanArgs{values, sampler, setup.u, setup.v, y, x0, x1,
+                                                                program.data(), BlendMode::Over, false});
+                    for (int x = 0; x <= x1; ++x)
+                        ASSERT_LE(LargestDifference(drawn[x], program[x]), 3)
+                            << what << " column " << x << ": " << std::hex << drawn[x] << " against "
+                            << program[x];
+                    ++rowsDrawn;
+                }
+            }
+        }
+    }
+    EXPECT_GT(rowsDrawn, 3000);
 }
 
 }  // namespace
