@@ -2,7 +2,8 @@
 // Rows of the two pictures of a transition read with the linear filter at places both pictures share,
 // mixed by the progress: the building blocks of the transitions that distort both pictures alike
 // (effects/distortions.cpp). Integer arithmetic with 8-bit weights, rounded as MixTexels and MixPixels
-// round, eight pixels at a time where the processor has AVX2; texels outside the pictures are
+// round, eight pixels at a time where the processor has AVX2 (there the mix of the two pictures is one
+// rounding multiply, a level off MixPixels in about one mix of 8,000); texels outside the pictures are
 // addressed as the sampler addresses them.
 #include <cstdint>
 
