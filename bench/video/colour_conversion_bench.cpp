@@ -2,7 +2,10 @@
 // video's own path (PictureScaler, as the video texture draws a picture straight onto the frame or into
 // its texture), against the scaling library converting the same picture into the same rows in the same
 // iteration ("ratio": ours over the library's, thread CPU time). A run whose frame was not written is
-// an error.
+// an error. The argument is the number of pictures converted in turn: 1 keeps the picture in the
+// caches; 12 has each picture come from memory, as the player's do (the decoder's pictures go round
+// while a few are decoded ahead), and the library then converts another of them than ours in the same
+// iteration, which has not just brought ours into the caches.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -25,19 +28,28 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr uint32_t kUnwritten = 0x00123456u;
 
-void BM_Yuv420ToFrame(benchmark::State& state) {
-    // A picture with every level in its planes.
-    std::vector<uint8_t> planes[3] = {std::vector<uint8_t>(kWidth * kHeight),
-                                      std::vector<uint8_t>(kWidth * kHeight / 4),
-                                      std::vector<uint8_t>(kWidth * kHeight / 4)};
-    for (int p = 0; p < 3; ++p)
-        for (size_t i = 0; i < planes[p].size(); ++i)
-            planes[p][i] = static_cast<uint8_t>((i * (7 + 6 * p) + i / kWidth) % 256);
-    TFXPicture picture;
-    for (int p = 0; p < 3; ++p) {
-        picture.data[p] = planes[p].data();
-        picture.linesize[p] = p == 0 ? kWidth : kWidth / 2;
+// A picture with every level in its planes.
+struct BenchPicture {
+    explicit BenchPicture(int seed) {
+        for (int p = 0; p < 3; ++p) {
+            planes[p].resize(p == 0 ? kWidth * kHeight : kWidth * kHeight / 4);
+            for (size_t i = 0; i < planes[p].size(); ++i)
+                planes[p][i] = static_cast<uint8_t>((i * (7 + 6 * p) + i / kWidth + seed) % 256);
+            picture.data[p] = planes[p].data();
+            picture.linesize[p] = p == 0 ? kWidth : kWidth / 2;
+        }
     }
+    std::vector<uint8_t> planes[3];
+    TFXPicture picture;
+};
+
+void BM_Yuv420ToFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<BenchPicture> pictures;
+    pictures.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pictures.emplace_back(i);
+    int next = 0;
     // Frames of their own for each, as the player's frames go round: neither writes rows the other has
     // just written.
     kav::d3d::Surface frame(kWidth, kHeight, kav::d3d::Format::X8R8G8B8, kav::d3d::Pool::Default, 0, 1);
@@ -55,6 +67,8 @@ void BM_Yuv420ToFrame(benchmark::State& state) {
     kav::bench::MeasureAgainstReference(
         state, kav::bench::BenchClock::kThreadCpu,
         [&] {
+            next = (next + 1) % count;
+            const TFXPicture& picture = pictures[static_cast<size_t>((next + count / 2) % count)].picture;
             const uint8_t* const in[4] = {picture.data[0], picture.data[1], picture.data[2], nullptr};
             const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
             uint8_t* const out[4] = {reinterpret_cast<uint8_t*>(libraryFrame.Row(0)), nullptr, nullptr,
@@ -67,14 +81,17 @@ void BM_Yuv420ToFrame(benchmark::State& state) {
             for (int y = 0; y < kHeight; y += 97)
                 std::fill(frame.Row(y), frame.Row(y) + kWidth, kUnwritten);
         },
-        [&] { written = scaler.Draw(picture, whole, frame, whole) && written; });
+        [&] {
+            written =
+                scaler.Draw(pictures[static_cast<size_t>(next)].picture, whole, frame, whole) && written;
+        });
     sws_freeContext(library);
     for (int y = 0; y < kHeight && written; y += 97)
         written =
             std::none_of(frame.Row(y), frame.Row(y) + kWidth, [](uint32_t p) { return p == kUnwritten; });
     if (!written) state.SkipWithError("the picture did not reach the frame");
 }
-BENCHMARK(BM_Yuv420ToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Yuv420ToFrame)->Arg(1)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace kav::playcontrol

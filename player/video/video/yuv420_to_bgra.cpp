@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kav::playcontrol {
@@ -33,6 +34,11 @@ constexpr int kHalfLevel = 32;
 // Pictures of at least this many bytes of pixels are written past the caches: they do not stay there.
 constexpr size_t kStreamedBytes = size_t{2} << 20;
 
+// The planes' rows this many row pairs ahead are asked for from memory while a pair is converted: a
+// picture decoded several pictures before it is shown has left the caches, and the processor's own
+// look-ahead does not keep three planes' rows coming fast enough.
+constexpr int kRowPairsAhead = 4;
+
 constexpr int RoundedHigh(int a, int b) {
     return (a * b + (1 << 14)) >> 15;
 }
@@ -52,9 +58,16 @@ uint32_t PixelOf(int y, int u, int v) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+// The rows of the planes to fetch while two rows are converted: two luma rows and their chroma rows.
+struct RowsAhead {
+    const uint8_t* y[2];
+    const uint8_t* u;
+    const uint8_t* v;
+};
+
 // Two luma rows that share one chroma row (the second null for a picture's last row of an odd height).
 using RowsFunction = void (*)(const uint8_t* const y[2], const uint8_t* u, const uint8_t* v,
-                              uint32_t* const out[2], int width, bool streamed);
+                              uint32_t* const out[2], int width, bool streamed, const RowsAhead& ahead);
 
 void RowOneByOne(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out, int width) {
     for (int x = 0; x < width; ++x)
@@ -62,7 +75,7 @@ void RowOneByOne(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t*
 }
 
 void RowsOneByOne(const uint8_t* const y[2], const uint8_t* u, const uint8_t* v, uint32_t* const out[2],
-                  int width, bool) {
+                  int width, bool, const RowsAhead&) {
     for (int row = 0; row < 2 && y[row] != nullptr; ++row)
         RowOneByOne(y[row], u, v, out[row], width);
 }
@@ -118,7 +131,8 @@ struct ChromaTerms {
 
 // Both rows 32 pixels at a time: the chroma terms are worked out once for the two.
 [[gnu::target("avx2")]] void RowsWide(const uint8_t* const y[2], const uint8_t* u, const uint8_t* v,
-                                      uint32_t* const out[2], int width, bool streamed) {
+                                      uint32_t* const out[2], int width, bool streamed,
+                                      const RowsAhead& ahead) {
     const __m256i redV = _mm256_set1_epi16(kRedV), greenU = _mm256_set1_epi16(kGreenU),
                   greenV = _mm256_set1_epi16(kGreenV), blueU = _mm256_set1_epi16(kBlueU),
                   chromaZero = _mm256_set1_epi16(128), half = _mm256_set1_epi16(kHalfLevel);
@@ -129,6 +143,15 @@ struct ChromaTerms {
         stream[row] = streamed && (reinterpret_cast<uintptr_t>(out[row]) % 32) == 0;
     int x = 0;
     for (; x + 32 <= width; x += 32) {
+        // A cache line of each luma row ahead every 64 pixels, of each chroma row every 128.
+        if (x % 64 == 0) {
+            _mm_prefetch(reinterpret_cast<const char*>(ahead.y[0] + x), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead.y[1] + x), _MM_HINT_T0);
+            if (x % 128 == 0) {
+                _mm_prefetch(reinterpret_cast<const char*>(ahead.u + x / 2), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead.v + x / 2), _MM_HINT_T0);
+            }
+        }
         // Chroma samples 0-7 and 8-15 in the two lanes, each then doubled within its lane.
         const __m256i cu = _mm256_slli_epi16(
             _mm256_sub_epi16(
@@ -176,8 +199,13 @@ void Yuv420ToBgra(const uint8_t* const planes[3], const int strides[3], int widt
         const bool pair = line + 1 < height;
         const uint8_t* const y[2] = {lumaRow(line), pair ? lumaRow(line + 1) : nullptr};
         uint32_t* const out[2] = {outRow(line), pair ? outRow(line + 1) : nullptr};
+        // Within the picture: the last pair's rows once the pairs ahead run out.
+        const int next = std::min(line + 2 * kRowPairsAhead, (height - 1) / 2 * 2);
+        const RowsAhead ahead{{lumaRow(next), lumaRow(std::min(next + 1, height - 1))},
+                              planes[1] + static_cast<ptrdiff_t>(next / 2) * strides[1],
+                              planes[2] + static_cast<ptrdiff_t>(next / 2) * strides[2]};
         convert(y, planes[1] + static_cast<ptrdiff_t>(line / 2) * strides[1],
-                planes[2] + static_cast<ptrdiff_t>(line / 2) * strides[2], out, width, streamed);
+                planes[2] + static_cast<ptrdiff_t>(line / 2) * strides[2], out, width, streamed, ahead);
     }
     // Streamed stores are not ordered with the stores that hand the rows on (a lock's release).
     if (streamed) _mm_sfence();

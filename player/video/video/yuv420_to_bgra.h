@@ -6,7 +6,8 @@
 // last few pixels of a row one by one with the same arithmetic, so that every pixel comes out the same
 // whichever path wrote it (16-bit fixed point: each product rounded to 1/64 of a level, the sum rounded to
 // whole levels and clamped to 0..255); a large picture's rows are written past the caches, as the next to
-// read them is the display server or another thread, not this one.
+// read them is the display server or another thread, not this one, and the planes' rows a few pairs ahead
+// are fetched from memory while a pair is converted.
 #include <cstdint>
 
 namespace kav::playcontrol {
