@@ -91,7 +91,38 @@ const MaskWeights::Line& MaskWeights::LineOf(int row, int keep) {
     line.mixedAlpha.resize(count);
     const uint32_t* texels = mask_.Row(row);
     constexpr float k = 1.0f / 255.0f;
-    for (size_t j = 0; j < count; ++j) {
+    size_t j = 0;
+#if defined(__SSE2__)
+    // Four columns at a time: their texels read one by one, their levels turned and mixed together, in
+    // the same float steps as one column alone.
+    const __m128i level = _mm_set1_epi32(0xFF);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(opaque_));
+    const __m128 scale = _mm_set1_ps(k), one = _mm_set1_ps(1.0f);
+    for (; j + 4 <= count; j += 4) {
+        const __m128i p = _mm_or_si128(
+            _mm_setr_epi32(static_cast<int>(texels[left_[j]]), static_cast<int>(texels[left_[j + 1]]),
+                           static_cast<int>(texels[left_[j + 2]]), static_cast<int>(texels[left_[j + 3]])),
+            opaque);
+        const __m128i q = _mm_or_si128(
+            _mm_setr_epi32(static_cast<int>(texels[right_[j]]), static_cast<int>(texels[right_[j + 1]]),
+                           static_cast<int>(texels[right_[j + 2]]), static_cast<int>(texels[right_[j + 3]])),
+            opaque);
+        const auto red = [&](__m128i c) {
+            return _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(c, 16), level)), scale);
+        };
+        const auto alpha = [&](__m128i c) {
+            return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(c, 24)), scale);
+        };
+        const __m128 wx = _mm_loadu_ps(weight_.data() + j);
+        const __m128 wl = _mm_sub_ps(one, wx);
+        const __m128 r0 = red(p), a0 = alpha(p), r1 = red(q), a1 = alpha(q);
+        _mm_storeu_ps(line.red.data() + j, r0);
+        _mm_storeu_ps(line.alpha.data() + j, a0);
+        _mm_storeu_ps(line.mixedRed.data() + j, _mm_add_ps(_mm_mul_ps(r0, wl), _mm_mul_ps(r1, wx)));
+        _mm_storeu_ps(line.mixedAlpha.data() + j, _mm_add_ps(_mm_mul_ps(a0, wl), _mm_mul_ps(a1, wx)));
+    }
+#endif
+    for (; j < count; ++j) {
         const uint32_t p = texels[left_[j]] | opaque_;
         const uint32_t q = texels[right_[j]] | opaque_;
         const float r0 = static_cast<float>((p >> 16) & 0xFF) * k, a0 = static_cast<float>(p >> 24) * k;
