@@ -143,6 +143,11 @@ void SoftwareDevice::SetDrawThreads(int threads) {
     bandPool_.reset();  // a draw still running keeps its own reference
 }
 
+int SoftwareDevice::DrawThreads() const {
+    std::lock_guard lock(mutex_);
+    return drawThreads_;
+}
+
 void SoftwareDevice::SetPixelPaths(PixelPaths paths) {
     std::lock_guard lock(mutex_);
     pixelPaths_ = paths;

@@ -82,6 +82,7 @@ class SoftwareDevice final : public Device,
     // Threads that draw the bands of one large draw call, the calling one included; 1 draws on the
     // calling thread alone. At most four by default.
     void SetDrawThreads(int threads);
+    int DrawThreads() const;
     void SetPixelPaths(PixelPaths paths);
 
     // Used by effects: the pixel program that replaces the fixed texture stage while a pass runs.

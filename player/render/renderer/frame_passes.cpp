@@ -41,6 +41,8 @@ void FramePasses::ReleaseDeviceObjects() {
     programGiven_ = false;
     statsTex_.reset();
     statsText_.clear();
+    drawThreads_.reset();
+    lastComposed_ = {};
 }
 
 void FramePasses::Run(int32_t mode, bool operation) {
@@ -90,11 +92,13 @@ void FramePasses::render_play(bool turned, bool kept) {
     try {
         if (!rd.backBuffer()) return;
         if (ShowStillFrame(kept) || ShowGivenProgram()) return;
+        const auto begun = src_.clock.Steady();
         if (capturespltscreen(turned)) {
             // The program is drawn a second time for the play window, without the monitor.
             rd.device()->SetRenderTarget(rd.backBuffer());
             render_play_update(turned);
             Deliver(kav::output::FrameStage::Presented);
+            ChooseDrawThreads(begun);
             return;
         }
         const PlaySettings settings = CurrentPlaySettings();
@@ -107,10 +111,26 @@ void FramePasses::render_play(bool turned, bool kept) {
             keptSettings_ = settings;
             changed_ = false;
         }
+        ChooseDrawThreads(begun);
     } catch (const std::exception&) {
         playFrameKept_ = false;
         src_.log(std::to_string(src_.screen) + "render_play render error");
     }
+}
+
+void FramePasses::ChooseDrawThreads(std::chrono::steady_clock::time_point begun) {
+    RenderDevice& rd = src_.device;
+    if (rd.MostDrawThreads() <= 1) return;
+    const auto before = std::exchange(lastComposed_, begun);
+    if (!drawThreads_) {
+        // The device may still draw with the threads chosen before a loss.
+        drawThreads_.emplace(rd.MostDrawThreads());
+        rd.SetDrawThreads(drawThreads_->threads());
+        return;
+    }
+    const int threads = drawThreads_->threads();
+    if (drawThreads_->Frame(src_.clock.Steady() - begun, begun - before) != threads)
+        rd.SetDrawThreads(drawThreads_->threads());
 }
 
 FramePasses::PlaySettings FramePasses::CurrentPlaySettings() const {

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/d3d/device.h"
 #include "platform/win/clock.h"
 #include "player/output/sink/frame_sink_list.h"
+#include "player/render/renderer/draw_thread_choice.h"
 #include "player/render/renderer/frame_stats.h"
 
 namespace kav::layers {
@@ -78,6 +80,8 @@ class FramePasses {
 
   private:
     void render_play(bool turned, bool kept);
+    // After a composed play frame that began at `begun`: the drawing threads for the next frames.
+    void ChooseDrawThreads(std::chrono::steady_clock::time_point begun);
     // Shows the play frame of the round before again when nothing it shows has changed since: the
     // areas count the frame instead of drawing it. False when the frame must be composed.
     bool ShowStillFrame(bool kept);
@@ -133,6 +137,10 @@ class FramePasses {
     bool playFrameKept_ = false;
     PlaySettings keptSettings_;
     bool changed_ = true;
+    // The drawing threads of the play frames, made at the first composed frame on a device; and when
+    // the composed frame before began.
+    std::optional<DrawThreadChoice> drawThreads_;
+    std::chrono::steady_clock::time_point lastComposed_{};
     // Written by the play-window thread, read by any.
     std::atomic<bool> bchangeproOk_{false};
     std::atomic<int> frames_{0};

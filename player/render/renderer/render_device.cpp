@@ -1,5 +1,8 @@
 #include "player/render/renderer/render_device.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <mutex>
 
 #include "platform/d3d/software_device.h"
@@ -12,6 +15,13 @@ using namespace kav::d3d;
 namespace {
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+// The processors this process may run on (0 when they cannot be told).
+int ProcessorsAtHand() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+}
 
 }  // namespace
 
@@ -29,6 +39,12 @@ HResult RenderDevice::Create(const Factory& factory, std::shared_ptr<Presenter> 
     }
     backBuffer_ = swapChain_->GetBackBuffer();
     device_->SetRenderStates(RenderStates::Player());
+    const auto* software = dynamic_cast<const SoftwareDevice*>(device_.get());
+    // More drawing threads than processors would only wait for each other.
+    const int processors = ProcessorsAtHand();
+    mostDrawThreads_ = software == nullptr ? 1
+                       : processors > 0    ? std::min(software->DrawThreads(), processors)
+                                           : software->DrawThreads();
     MakeRenderTargets();
     MakeFinalQuads();
     return kOk;
@@ -193,6 +209,10 @@ bool RenderDevice::GiveFinal(bool turned, const std::shared_ptr<Texture>& textur
     }
     std::scoped_lock lock(target.mutex(), picture.mutex());
     return target.ExchangeBytesWith(picture);
+}
+
+void RenderDevice::SetDrawThreads(int threads) {
+    if (auto* software = dynamic_cast<SoftwareDevice*>(device_.get())) software->SetDrawThreads(threads);
 }
 
 HResult RenderDevice::DrawNullPro(const std::shared_ptr<Texture>& texture) {

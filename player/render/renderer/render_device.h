@@ -63,6 +63,10 @@ class RenderDevice {
     // texture. False, with nothing changed, where DrawFinal must draw.
     bool GiveFinal(bool turned, const std::shared_ptr<kav::d3d::Texture>& texture);
     kav::d3d::HResult DrawNullPro(const std::shared_ptr<kav::d3d::Texture>& texture);
+    // The threads the device draws with at most, no more than the processors the process may run on
+    // (1 for a device that draws on the caller alone), and how many of them draw the next draws.
+    int MostDrawThreads() const { return mostDrawThreads_; }
+    void SetDrawThreads(int threads);
 
     const std::shared_ptr<kav::d3d::Device>& device() const { return device_; }
     const std::shared_ptr<kav::d3d::SwapChain>& swapChain() const { return swapChain_; }
@@ -91,6 +95,8 @@ class RenderDevice {
     std::shared_ptr<kav::d3d::VertexBuffer> nullproImage_;
     bool nullproBeforeLoss_ = false;
     point_real finalShowpoint_{};
+    // Set by Create.
+    int mostDrawThreads_ = 1;
 };
 
 }  // namespace kav::render
