@@ -20,17 +20,33 @@ namespace {
 using looks::Address;
 using looks::MixTexels;
 
-// The texel of both pictures at column c of their rows r0 and r1 (addressed), as MixColumns gives it.
-uint32_t MixedColumn(const MixedPictures& p, const uint32_t* in0, const uint32_t* in1, const uint32_t* out0,
-                     const uint32_t* out1, int c, uint32_t wy) {
-    const uint32_t i = MixTexels(in0[c] | p.incoming.forceAlpha, in1[c] | p.incoming.forceAlpha, wy);
-    const uint32_t o = MixTexels(out0[c] | p.outgoing.forceAlpha, out1[c] | p.outgoing.forceAlpha, wy);
+// The two rows of each picture a texel row between them is mixed from.
+struct TexelRows {
+    const uint32_t* in0;
+    const uint32_t* in1;
+    const uint32_t* out0;
+    const uint32_t* out1;
+};
+
+// The rows of both pictures at texel row y and the one below it (addressed; y's own where wy is 0).
+TexelRows RowsAt(const MixedPictures& p, int y, uint32_t wy) {
+    const Surface& in = *p.incoming.surface;
+    const Surface& og = *p.outgoing.surface;
+    const int h = in.height();
+    const int r0 = Address(y, h, p.addressV), r1 = wy == 0 ? r0 : Address(y + 1, h, p.addressV);
+    return {in.Row(r0), in.Row(r1), og.Row(r0), og.Row(r1)};
+}
+
+// The texel of both pictures at column c of their rows, as MixColumns gives it.
+uint32_t MixedColumn(const MixedPictures& p, const TexelRows& r, int c, uint32_t wy) {
+    const uint32_t i = MixTexels(r.in0[c] | p.incoming.forceAlpha, r.in1[c] | p.incoming.forceAlpha, wy);
+    const uint32_t o = MixTexels(r.out0[c] | p.outgoing.forceAlpha, r.out1[c] | p.outgoing.forceAlpha, wy);
     return MixPixels(o, i, p.k);
 }
 
 // Both pictures between columns a0 and a1 of their rows, as MixShifted gives them.
-uint32_t ShiftedPixel(const MixedPictures& p, const uint32_t* in0, const uint32_t* in1, const uint32_t* out0,
-                      const uint32_t* out1, int a0, int a1, uint32_t wx, uint32_t wy) {
+uint32_t ShiftedPixel(const MixedPictures& p, const TexelRows& r, int a0, int a1, uint32_t wx, uint32_t wy) {
+    const auto [in0, in1, out0, out1] = r;
     const uint32_t ia = p.incoming.forceAlpha, oa = p.outgoing.forceAlpha;
     const uint32_t i =
         MixTexels(MixTexels(in0[a0] | ia, in1[a0] | ia, wy), MixTexels(in0[a1] | ia, in1[a1] | ia, wy), wx);
@@ -379,14 +395,9 @@ bool WideSampledRows() {
 }
 
 void MixColumns(const MixedPictures& p, int c, int y, uint32_t wy, int count, uint32_t* out) {
-    const Surface& in = *p.incoming.surface;
-    const Surface& og = *p.outgoing.surface;
-    const int w = in.width(), h = in.height();
-    const int r0 = Address(y, h, p.addressV), r1 = wy == 0 ? r0 : Address(y + 1, h, p.addressV);
-    const uint32_t* in0 = in.Row(r0);
-    const uint32_t* in1 = in.Row(r1);
-    const uint32_t* out0 = og.Row(r0);
-    const uint32_t* out1 = og.Row(r1);
+    const int w = p.incoming.surface->width();
+    const TexelRows rows = RowsAt(p, y, wy);
+    [[maybe_unused]] const auto [in0, in1, out0, out1] = rows;
     // The columns inside the picture, read straight (a last part block drawn again over the columns
     // before it); those outside addressed, a clamped edge's column once.
     const int first = std::clamp(-c, 0, count);
@@ -394,7 +405,7 @@ void MixColumns(const MixedPictures& p, int c, int y, uint32_t wy, int count, ui
     const auto outside = [&](int from, int to) {
         for (int i = from; i < to;) {
             const int a = Address(c + i, w, p.addressU);
-            const uint32_t column = MixedColumn(p, in0, in1, out0, out1, a, wy);
+            const uint32_t column = MixedColumn(p, rows, a, wy);
             out[i++] = column;
             while (p.addressU == TextureAddress::Clamp && i < to && Address(c + i, w, p.addressU) == a)
                 out[i++] = column;
@@ -415,19 +426,14 @@ void MixColumns(const MixedPictures& p, int c, int y, uint32_t wy, int count, ui
     }
 #endif
     for (; i < last; ++i)
-        out[i] = MixedColumn(p, in0, in1, out0, out1, c + i, wy);
+        out[i] = MixedColumn(p, rows, c + i, wy);
     outside(last, count);
 }
 
 void MixShifted(const MixedPictures& p, int c, int y, uint32_t wx, uint32_t wy, int count, uint32_t* out) {
-    const Surface& in = *p.incoming.surface;
-    const Surface& og = *p.outgoing.surface;
-    const int w = in.width(), h = in.height();
-    const int r0 = Address(y, h, p.addressV), r1 = wy == 0 ? r0 : Address(y + 1, h, p.addressV);
-    const uint32_t* in0 = in.Row(r0);
-    const uint32_t* in1 = in.Row(r1);
-    const uint32_t* out0 = og.Row(r0);
-    const uint32_t* out1 = og.Row(r1);
+    const int w = p.incoming.surface->width();
+    const TexelRows rows = RowsAt(p, y, wy);
+    [[maybe_unused]] const auto [in0, in1, out0, out1] = rows;
     for (int i = 0; i < count;) {
         const int a0 = Address(c + i, w, p.addressU), a1 = Address(c + i + 1, w, p.addressU);
         if (a1 == a0 + 1) {
@@ -441,13 +447,13 @@ void MixShifted(const MixedPictures& p, int c, int y, uint32_t wx, uint32_t wy, 
             }
 #endif
             for (int j = 0; j < run; ++j)
-                out[i + j] = ShiftedPixel(p, in0, in1, out0, out1, a0 + j, a0 + j + 1, wx, wy);
+                out[i + j] = ShiftedPixel(p, rows, a0 + j, a0 + j + 1, wx, wy);
             i += run;
             continue;
         }
         // Both columns the same (a clamped edge): the pixel repeats while they stay so. Else the seam of
         // a repeated picture.
-        const uint32_t pixel = ShiftedPixel(p, in0, in1, out0, out1, a0, a1, wx, wy);
+        const uint32_t pixel = ShiftedPixel(p, rows, a0, a1, wx, wy);
         out[i++] = pixel;
         while (a0 == a1 && i < count && Address(c + i, w, p.addressU) == a0 &&
                Address(c + i + 1, w, p.addressU) == a0)

@@ -28,17 +28,6 @@ std::vector<std::string> ChoiceEffects() {
     return names;
 }
 
-// The attribute planes of a quad over (x0, y0) - (x1, y1) showing its whole texture, as the layers
-// draw it.
-TriangleSetup QuadSetup(float x0, float y0, float x1, float y1) {
-    const std::vector<QuadVertex> quad = TexturedQuad(x0, y0, x1, y1, 0xFFFFFFFFu);
-    const auto vertex = [&](int i) {
-        const QuadVertex& q = quad[static_cast<size_t>(i)];
-        return RasterVertex{q.x, q.y, q.z, q.rhw, q.diffuse, q.u, q.v};
-    };
-    return SetUpTriangle(vertex(0), vertex(1), vertex(2));
-}
-
 // Whether the runs cover x0 .. x1 in order, alternating, each pixel as `expected` tells it.
 bool SameAs(const ChoiceRuns& runs, int x0, int x1, const std::vector<uint8_t>& expected) {
     int x = x0;

@@ -38,16 +38,6 @@ TEST(LookSegments, EveryGeometricTransitionHasSegments) {
     }
 }
 
-// The attribute planes of a textured quad over (x0, y0) - (x1, y1) as the device sets them up.
-TriangleSetup QuadSetup(float x0, float y0, float x1, float y1) {
-    const std::vector<QuadVertex> quad = TexturedQuad(x0, y0, x1, y1, 0xFFFFFFFFu);
-    const auto vertex = [&](int i) {
-        const QuadVertex& q = quad[static_cast<size_t>(i)];
-        return RasterVertex{q.x, q.y, q.z, q.rhw, q.diffuse, q.u, q.v};
-    };
-    return SetUpTriangle(vertex(0), vertex(1), vertex(2));
-}
-
 TEST(LookSegments, SegmentsShowWhatTheLookFunctionShowsAndNearlyEveryRowSplits) {
     const Surface in(kW, kH, Format::A8R8G8B8, Pool::Managed, 0, 1);
     const Surface out(kW, kH, Format::A8R8G8B8, Pool::Managed, 0, 2);

@@ -146,7 +146,7 @@ TEST(MaskRows, BandThreadsDrawWhatOneThreadDraws) {
 }
 
 // A quad of the target's size whose texture coordinates run from (u0, v0) to (u1, v1).
-TriangleSetup QuadSetup(float u0, float v0, float u1, float v1) {
+TriangleSetup TexelRangeSetup(float u0, float v0, float u1, float v1) {
     const RasterVertex p0{0, 0, 0.5f, 1, 0xFFFFFFFFu, u0, v0};
     const RasterVertex p1{kW, 0, 0.5f, 1, 0xFFFFFFFFu, u1, v0};
     const RasterVertex p2{kW, kH, 0.5f, 1, 0xFFFFFFFFu, u1, v1};
@@ -180,7 +180,7 @@ TEST(MaskRows, GreysAreTheSamplersBitForBit) {
                     const Sampler sampler(filter, address, address);
                     const LookSampling sampling{filter == TextureFilter::Linear, address, address};
                     for (const Coordinates& c : coordinates) {
-                        const TriangleSetup setup = QuadSetup(c.u0, c.v0, c.u1, c.v1);
+                        const TriangleSetup setup = TexelRangeSetup(c.u0, c.v0, c.u1, c.v1);
                         for (const bool darkFirst : {true, false}) {
                             MaskWeights weights(surface, sampling, darkFirst, false);
                             std::vector<float> greys(kW);
@@ -219,7 +219,7 @@ TEST(MaskRows, WeightsPickAndSoftenByTheGrey) {
     auto mask = TextureOf(*device, image);
     const LookSampling point{false, TextureAddress::Clamp, TextureAddress::Clamp};
     // Nine pixels of the row show one texel each three: u runs a ninth a pixel.
-    const TriangleSetup setup = QuadSetup(0.5f / 9, 0.5f, 0.5f / 9 + kW / 9.0f, 0.5f);
+    const TriangleSetup setup = TexelRangeSetup(0.5f / 9, 0.5f, 0.5f / 9 + kW / 9.0f, 0.5f);
     struct Case {
         bool darkFirst, soft;
         float t;

@@ -13,6 +13,7 @@
 
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/effect.h"
+#include "platform/d3d/rasterizer.h"
 #include "platform/d3d/software_device.h"
 
 namespace kav::d3d::testing {
@@ -32,6 +33,16 @@ inline std::vector<QuadVertex> TexturedQuad(float x0, float y0, float x1, float 
             {x1, y0, 0.5f, 1, diffuse, 1 + 0.5f / w, 0.5f / h},
             {x1, y1, 0.5f, 1, diffuse, 1 + 0.5f / w, 1 + 0.5f / h},
             {x0, y1, 0.5f, 1, diffuse, 0.5f / w, 1 + 0.5f / h}};
+}
+
+// The attribute planes of a textured quad over (x0, y0) - (x1, y1) as the device sets them up.
+inline TriangleSetup QuadSetup(float x0, float y0, float x1, float y1) {
+    const std::vector<QuadVertex> quad = TexturedQuad(x0, y0, x1, y1, 0xFFFFFFFFu);
+    const auto vertex = [&](int i) {
+        const QuadVertex& q = quad[static_cast<size_t>(i)];
+        return RasterVertex{q.x, q.y, q.z, q.rhw, q.diffuse, q.u, q.v};
+    };
+    return SetUpTriangle(vertex(0), vertex(1), vertex(2));
 }
 
 inline std::shared_ptr<VertexBuffer> MakeBuffer(Device& device, const std::vector<QuadVertex>& vertices) {
