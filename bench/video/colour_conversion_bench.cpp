@@ -6,6 +6,10 @@
 // caches; 12 has each picture come from memory, as the player's do (the decoder's pictures go round
 // while a few are decoded ahead), and the library then converts another of them than ours in the same
 // iteration, which has not just brought ours into the caches.
+// BM_ScaledToFrame: the same pictures, 12 in turn, scaled to 1440 x 810 as the player's video area of a
+// four-area program draws them: into a texture of that size (argument 0) or into that rectangle of a
+// full-HD frame, part of each row (argument 1), against the library scaling the same picture to the same
+// size (bilinear) in the same iteration. A run that left rows of the rectangle unwritten is an error.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -92,6 +96,57 @@ void BM_Yuv420ToFrame(benchmark::State& state) {
     if (!written) state.SkipWithError("the picture did not reach the frame");
 }
 BENCHMARK(BM_Yuv420ToFrame)->Arg(1)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ScaledToFrame(benchmark::State& state) {
+    constexpr int kCount = 12;
+    constexpr int kAreaWidth = 1440, kAreaHeight = 810;
+    const bool inFrame = state.range(0) != 0;
+    std::vector<BenchPicture> pictures;
+    pictures.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+        pictures.emplace_back(i);
+    int next = 0;
+    const kav::d3d::Rect area = inFrame ? kav::d3d::Rect{240, 135, 240 + kAreaWidth, 135 + kAreaHeight}
+                                        : kav::d3d::Rect{0, 0, kAreaWidth, kAreaHeight};
+    kav::d3d::Surface frame(inFrame ? kWidth : kAreaWidth, inFrame ? kHeight : kAreaHeight,
+                            kav::d3d::Format::X8R8G8B8, kav::d3d::Pool::Default, 0, 1);
+    std::vector<uint32_t> libraryRows(static_cast<size_t>(kAreaWidth) * kAreaHeight);
+    SwsContext* library = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV420P, kAreaWidth, kAreaHeight,
+                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (library == nullptr) {
+        state.SkipWithError("no library scaling");
+        return;
+    }
+    PictureScaler scaler;
+    const kav::d3d::Rect whole{0, 0, kWidth, kHeight};
+    bool written = true;
+    kav::bench::MeasureAgainstReference(
+        state, kav::bench::BenchClock::kThreadCpu,
+        [&] {
+            next = (next + 1) % kCount;
+            const TFXPicture& picture = pictures[static_cast<size_t>((next + kCount / 2) % kCount)].picture;
+            const uint8_t* const in[4] = {picture.data[0], picture.data[1], picture.data[2], nullptr};
+            const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
+            uint8_t* const out[4] = {reinterpret_cast<uint8_t*>(libraryRows.data()), nullptr, nullptr,
+                                     nullptr};
+            const int outStrides[4] = {kAreaWidth * 4, 0, 0, 0};
+            sws_scale(library, in, strides, 0, kHeight, out, outStrides);
+        },
+        [&] {
+            // Untimed: a rectangle holding none of the picture.
+            for (int y = area.top; y < area.bottom; y += 73)
+                std::fill(frame.Row(y) + area.left, frame.Row(y) + area.right, kUnwritten);
+        },
+        [&] {
+            written = scaler.Draw(pictures[static_cast<size_t>(next)].picture, whole, frame, area) && written;
+        });
+    sws_freeContext(library);
+    for (int y = area.top; y < area.bottom && written; y += 73)
+        written = std::none_of(frame.Row(y) + area.left, frame.Row(y) + area.right,
+                               [](uint32_t p) { return p == kUnwritten; });
+    if (!written) state.SkipWithError("the picture did not reach the rectangle");
+}
+BENCHMARK(BM_ScaledToFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace kav::playcontrol

@@ -32,7 +32,10 @@ bool PictureScaler::Prepare(const kav::d3d::Rect& source, int width, int height)
     if (from.Empty() || width <= 0 || height <= 0) return false;
     // At the picture's own size only the colours change: the conversion of our own does that.
     unscaled_ = from.Width() == width && from.Height() == height;
+    scaled_ = false;
     if (unscaled_) return true;
+    scaled_ = scaler_.Prepare(from.Width(), from.Height(), width, height);
+    if (scaled_) return true;
     // The library's vector conversion without scaling converts rows in steps of eight pixels and, on a
     // row narrower than that rounding, leaves the last few pixels unwritten: such widths take the
     // general path.
@@ -56,6 +59,11 @@ void PictureScaler::Convert(const TFXPicture& picture, const kav::d3d::Rect& sou
         Yuv420ToBgra(planes, strides, width, height, rows, pitch);
         return;
     }
+    if (scaled_ && scaler_.Readied(from.Width(), from.Height(), width, height)) {
+        scaler_.Convert(planes, strides, rows, pitch);
+        return;
+    }
+    if (context_ == nullptr) return;
     if (pitch == width * 4) {
         // Whole rows: straight into place. The library writes the rows in order, and a row written in
         // vector steps past its end only reaches into the start of the next row, which is written after

@@ -1,9 +1,12 @@
 #pragma once
 // Converts a planar 4:2:0 picture straight into a rectangle of a 32-bit texture surface: colour
-// conversion and bilinear scaling in one vector pass of the scaling library, with no planar surface
-// and no power-of-two work texture in between; a rectangle of whole rows is written in place, with no
-// copy after the pass. A picture drawn at its own size has its colours converted by our own vector
-// pass (yuv420_to_bgra.h), which writes exactly the rectangle's pixels.
+// conversion and scaling in one vector pass, with no planar surface and no power-of-two work texture in
+// between, written in place. A picture drawn at its own size has its colours converted by our own pass
+// (yuv420_to_bgra.h), a picture scaled is scaled and converted by our own pass as well
+// (scaled_yuv420_to_bgra.h); both write exactly the rectangle's pixels. What ours does not cover (a
+// processor without its vector instructions, a picture shrunk across to less than about half) goes
+// through the scaling library's bilinear pass; a rectangle of whole rows is written by it in place,
+// part of each row through rows of its own.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/d3d/surface.h"
 #include "platform/d3d/types.h"
 #include "player/video/video/fx_player.h"
+#include "player/video/video/scaled_yuv420_to_bgra.h"
 
 struct SwsContext;
 
@@ -30,8 +34,7 @@ class PictureScaler {
 
     // The same in two steps, for memory other than a surface's rectangle: readies the conversion of
     // `source` (not empty) to `width` x `height` pixels, false when the library has none for the sizes;
-    // then converts `source` of a picture as readied into `rows`, `pitch` bytes a row. Rows wholly of
-    // the picture's (pitch 4 x width) are written in place, other rows through rows of its own.
+    // then converts `source` of a picture as readied into `rows`, `pitch` bytes a row.
     bool Prepare(const kav::d3d::Rect& source, int width, int height);
     void Convert(const TFXPicture& picture, const kav::d3d::Rect& source, uint8_t* rows, int pitch, int width,
                  int height);
@@ -44,9 +47,11 @@ class PictureScaler {
     // object lock, or the holder of a kept picture's surface lock); kept between frames, made again
     // when the sizes change.
     std::unique_ptr<SwsContext, Free> context_;
-    bool unscaled_ = false;  // as context_: the sizes readied are the picture's own
+    bool unscaled_ = false;      // as context_: the sizes readied are the picture's own
+    bool scaled_ = false;        // as context_: our own pass draws the sizes readied
+    ScaledYuv420ToBgra scaler_;  // as context_
     std::vector<uint32_t>
-        scratch_;  // the converted rows of an inner rectangle before they go into the texture
+        scratch_;  // as context_: the library's rows of an inner rectangle before they go into the texture
 };
 
 }  // namespace kav::playcontrol

@@ -186,11 +186,26 @@ RowsFunction ChosenRows() {
 
 }  // namespace
 
+bool StreamedRows(int width, int height) {
+    return width > 0 && height > 0 &&
+           static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kStreamedBytes;
+}
+
+void Yuv420RowToBgra(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out, int width,
+                     bool streamed) {
+    if (width <= 0) return;
+    const uint8_t* const luma[2] = {y, nullptr};
+    uint32_t* const outs[2] = {out, nullptr};
+    // The caller's rows, just written: nothing to fetch ahead.
+    const RowsAhead ahead{{y, y}, u, v};
+    ChosenRows()(luma, u, v, outs, width, streamed, ahead);
+}
+
 void Yuv420ToBgra(const uint8_t* const planes[3], const int strides[3], int width, int height, uint8_t* rows,
                   int pitch) {
     if (width <= 0 || height <= 0) return;
     const RowsFunction convert = ChosenRows();
-    const bool streamed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kStreamedBytes;
+    const bool streamed = StreamedRows(width, height);
     const auto lumaRow = [&](int line) { return planes[0] + static_cast<ptrdiff_t>(line) * strides[0]; };
     const auto outRow = [&](int line) {
         return reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(line) * pitch);
