@@ -85,6 +85,9 @@ class VideoClipTest : public ::testing::Test {
         if (name == "two-seconds.mp4")
             return {"-f",      "lavfi",    "-i",     "color=c=white:size=32x32:rate=10", "-t", "2.5", "-c:v",
                     "libx264", "-pix_fmt", "yuv420p"};
+        if (name == "slow.mp4")
+            return {"-f",      "lavfi",    "-i",     "color=c=white:size=32x32:rate=1/4", "-t", "12", "-c:v",
+                    "libx264", "-pix_fmt", "yuv420p"};
         if (name == "colours.mp4")
             return {"-f",      "lavfi",    "-i",     "testsrc2=size=100x64:rate=25", "-frames:v", "1", "-c:v",
                     "libx264", "-pix_fmt", "yuv420p"};
@@ -500,6 +503,35 @@ TEST_F(VideoClipTest, PicturesComeInOrderAtTheirTimesAcrossASeekAndAPause) {
         EXPECT_EQ(shown[i].first / 1000, expected[i].first) << "picture " << i;
         EXPECT_EQ((shown[i].second - shown[0].second).count() / 1000, expected[i].second) << "picture " << i;
     }
+}
+
+TEST_F(VideoClipTest, SeekCutsTheWaitForALatePicture) {
+    using Steady = std::chrono::steady_clock;
+    TFXPlayer player;  // the real clock: the player thread really waits
+    std::mutex lock;
+    std::vector<std::pair<int64_t, Steady::time_point>> shown;  // guarded by lock: pts and when
+    player.OnFrameHook = [&](const TFXPicture&, int32_t, int32_t, int32_t, int64_t pts) {
+        std::lock_guard guard(lock);
+        shown.emplace_back(pts, Steady::now());
+    };
+    // A picture every 4 s; the seek comes while the player waits for the second one.
+    ASSERT_TRUE(player.TryOpen(File("slow.mp4"), false));
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard guard(lock);
+        return shown.size() == 1;
+    }));
+    const Steady::time_point seekAt = Steady::now();
+    player.Seek(8000000, sfBackward);
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard guard(lock);
+        return shown.size() == 2;
+    }));
+    player.Stop(true);
+    std::lock_guard guard(lock);
+    EXPECT_EQ(shown[0].first, 0);
+    EXPECT_EQ(shown[1].first, 8000000);
+    // Had the wait run its course, the seek would be taken about 4 s after the first picture.
+    EXPECT_LT(shown[1].second - seekAt, 2s);
 }
 
 TEST_F(VideoClipTest, StreamThatChangesSizeIsRescaledToTheOpenedSize) {
