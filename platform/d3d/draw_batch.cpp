@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/d3d/futex.h"
+#include "platform/d3d/pixel.h"
 
 namespace kav::d3d {
 
@@ -83,9 +84,39 @@ std::vector<Surface*> DrawBatch::Surfaces() const {
     return surfaces;
 }
 
+void DrawBatch::FindStreamedRows() {
+    // A large picture copied into a frame whose rows are drawn a few at a time would otherwise fetch
+    // every line of the target into the cache before writing it, and push the pixels it copied out of
+    // the cache again long before anything reads them. Rows that a later draw lays something over, or
+    // that a draw of another target reads, stay in the cache for it.
+    for (const Group& g : groups_) {
+        const bool read = std::find(reads_.begin(), reads_.end(), g.target) != reads_.end();
+        for (size_t k = 0; k < g.draws.size(); ++k) {
+            Entry& e = draws_[g.draws[k]];
+            const PrimitiveDraw& d = *e.draw;
+            e.streamable = !read && d.pixels() * 4 >= static_cast<double>(kStreamedBytes);
+            e.laidFrom = e.laidTo = 0;
+            if (!e.streamable) continue;
+            for (size_t j = k + 1; j < g.draws.size(); ++j) {
+                const PrimitiveDraw& later = *draws_[g.draws[j]].draw;
+                const Rect& a = d.area();
+                const Rect& b = later.area();
+                const int top = std::max(a.top, b.top);
+                const int bottom = std::min(a.bottom, b.bottom);
+                if (top >= bottom || std::max(a.left, b.left) >= std::min(a.right, b.right)) continue;
+                const bool first = e.laidFrom >= e.laidTo;
+                e.laidFrom = first ? top : std::min(e.laidFrom, top);
+                e.laidTo = first ? bottom : std::max(e.laidTo, bottom);
+            }
+        }
+    }
+}
+
 void DrawBatch::DrawGroupRows(const Group& g, size_t first, size_t last, int from, int to) const {
-    for (size_t k = first; k < last; ++k)
-        draws_[g.draws[k]].draw->DrawRows(from, to);
+    for (size_t k = first; k < last; ++k) {
+        const Entry& e = draws_[g.draws[k]];
+        e.draw->DrawRows(from, to, e.streamable && (e.laidTo <= from || e.laidFrom >= to));
+    }
 }
 
 void DrawBatch::Draw(BandPool* bands, bool straight) {
@@ -99,6 +130,7 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
         locks.emplace_back(s->mutex());
     for (Entry& e : draws_)
         e.draw->Prepare(straight);
+    FindStreamedRows();
 
     // What the bands cost, row by row of each target (each draw spread evenly over its rows); the
     // targets read by others first.
@@ -138,7 +170,7 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
             const Group& group = groups_[g];
             if (group.draws.size() == 1) {
                 const PrimitiveDraw& d = *draws_[group.draws.front()].draw;
-                d.DrawRows(d.rowsFrom(), d.rowsTo());
+                DrawGroupRows(group, 0, 1, d.rowsFrom(), d.rowsTo());
                 continue;
             }
             int from = INT_MAX, to = 0;

@@ -39,6 +39,12 @@ class DrawBatch {
     struct Entry {
         std::unique_ptr<PrimitiveDraw> draw;
         size_t group = 0;
+        // Set by Draw once the draw is readied: whether the pixels it copies may be written past the
+        // caches (a large draw into a target that no other draw of the batch reads), except on rows
+        // laidFrom .. laidTo - 1, where a later draw of its target lays something over them.
+        bool streamable = false;
+        int laidFrom = 0;
+        int laidTo = 0;
     };
     // The draws into one target, in the order of the calls.
     struct Group {
@@ -49,6 +55,8 @@ class DrawBatch {
     };
 
     const Group* GroupOf(const Surface& target) const;
+    // Sets each readied draw's `streamable` and the rows laid over it.
+    void FindStreamedRows();
     // Draws draws first .. last - 1 of group `g`, rows from .. to - 1.
     void DrawGroupRows(const Group& g, size_t first, size_t last, int from, int to) const;
 

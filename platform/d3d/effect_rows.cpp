@@ -61,12 +61,13 @@ double EffectRows::PixelCost(const RowForm& form) {
 }
 
 EffectRows::EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
-                       bool opaqueTarget, const LookSampling& sampling)
+                       bool opaqueTarget, const LookSampling& sampling, bool streamed)
     : target_(target),
       form_(form),
       values_(values),
       targetOp_(blend == BlendMode::Over ? RowOp::Over : RowOp::Copy),
       opaqueTarget_(opaqueTarget),
+      streamed_(streamed),
       alpha_(ToByte(values.alpha)),
       sampling_(sampling) {}
 
@@ -76,9 +77,9 @@ RowCompositor& EffectRows::Rows(Surface& target, const Surface& picture, RowOp o
         if (c.target == &target && c.picture == &picture && c.op == op && c.opaquePicture == opaquePicture)
             return *c.rows;
     }
-    compositors_.push_back(
-        Compositor{&target, &picture, op, opaquePicture,
-                   std::make_unique<RowCompositor>(target, picture, op, opaqueTarget, opaquePicture)});
+    compositors_.push_back(Compositor{
+        &target, &picture, op, opaquePicture,
+        std::make_unique<RowCompositor>(target, picture, op, opaqueTarget, opaquePicture, streamed_)});
     return *compositors_.back().rows;
 }
 

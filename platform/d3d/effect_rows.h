@@ -29,9 +29,10 @@ class EffectRows {
 
     // `target` is locked by the caller, and `values` stay unchanged, while this object draws; the
     // effect's pictures are read without their locks, as the pixel program reads them. `form` and
-    // `blend` are ones that Handles accepts; `sampling` is the device's sampler.
+    // `blend` are ones that Handles accepts; `sampling` is the device's sampler. `streamed`: nothing
+    // reads the rows drawn again soon (RowCompositor).
     EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
-               bool opaqueTarget, const LookSampling& sampling);
+               bool opaqueTarget, const LookSampling& sampling, bool streamed = false);
 
     // Draws columns x0 .. x1 of row y; false, with nothing drawn, where the pictures do not lie on
     // the target texel for texel.
@@ -113,6 +114,7 @@ class EffectRows {
     const EffectValues& values_;
     RowOp targetOp_;
     bool opaqueTarget_;
+    bool streamed_;
     uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
     std::vector<uint8_t> choice_;             // DrawMask: the weights of the row's pixels

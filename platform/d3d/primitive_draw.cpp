@@ -178,6 +178,7 @@ void PrimitiveDraw::Prepare(bool straight) {
                                target.pitch());
             keptPicture->drawnStraight = true;
             rowsFrom_ = rowsTo_ = 0;
+            area_ = Rect{};
             pixels_ = 0;
             return;
         }
@@ -207,6 +208,17 @@ void PrimitiveDraw::Prepare(bool straight) {
                                : 0;
     rowsFrom_ = static_cast<int>(firstRow);
     rowsTo_ = std::max(rowsFrom_, static_cast<int>(lastRow));
+    const double firstColumn =
+        std::isfinite(left) ? std::clamp(std::floor(left), 0.0, double(target.width())) : 0;
+    const double lastColumn =
+        std::isfinite(right) ? std::clamp(std::ceil(right) + 1, 0.0, double(target.width())) : target.width();
+    area_ = Rect{static_cast<int>(firstColumn), rowsFrom_,
+                 std::max(static_cast<int>(firstColumn), static_cast<int>(lastColumn)), rowsTo_};
+    if (vectorPaths && call_.primitiveCount == 2) {
+        const auto p = TriangleOf(call_.type, vertices, 0), q = TriangleOf(call_.type, vertices, 1);
+        if (const auto quad = MatchRectangle(*p[0], *p[1], *p[2], *q[0], *q[1], *q[2]))
+            area_ = CoveredPixels(*quad, target);
+    }
     pixels_ = columns * (rowsTo_ - rowsFrom_);
     copies_ = !call_.effect && (fastStage_ || !texture);
     evenCost_ = pixels_ * (copies_ ? kCopiedPixelCost : 1.0);
@@ -214,6 +226,10 @@ void PrimitiveDraw::Prepare(bool straight) {
     for (const Surface::DeferredFill& f : fill_) {
         rowsFrom_ = std::min(rowsFrom_, f.rect.top);
         rowsTo_ = std::max(rowsTo_, f.rect.bottom);
+        area_ = area_.Empty()
+                    ? f.rect
+                    : Rect{std::min(area_.left, f.rect.left), std::min(area_.top, f.rect.top),
+                           std::max(area_.right, f.rect.right), std::max(area_.bottom, f.rect.bottom)};
         const double filled = static_cast<double>(f.rect.Width()) * f.rect.Height();
         pixels_ += filled;
         cost_ += filled * kCopiedPixelCost;
@@ -221,14 +237,14 @@ void PrimitiveDraw::Prepare(bool straight) {
     }
 }
 
-void PrimitiveDraw::DrawRows(int from, int to) const {
+void PrimitiveDraw::DrawRows(int from, int to, bool streamed) const {
     from = std::max(from, rowsFrom_);
     to = std::min(to, rowsTo_);
     if (from >= to) return;
     Surface& target = *call_.target;
     // With a deferred clear, a few rows of it and then the same rows drawn.
     if (fill_.empty()) {
-        DrawBand(from, to);
+        DrawBand(from, to, streamed);
         return;
     }
     for (int top = from; top < to; top += kFillChunkRows) {
@@ -238,11 +254,11 @@ void PrimitiveDraw::DrawRows(int from, int to) const {
                             std::min(bottom, f.rect.bottom)};
             if (!part.Empty()) FillPixels(target, part, f.pixel);
         }
-        DrawBand(top, bottom);
+        DrawBand(top, bottom, streamed);
     }
 }
 
-void PrimitiveDraw::DrawBand(int top, int bottom) const {
+void PrimitiveDraw::DrawBand(int top, int bottom, bool streamed) const {
     const RenderStates& st = call_.states;
     const std::span<const RasterVertex> vertices = call_.vertices;
     const Texture* texture = call_.texture.get();
@@ -310,7 +326,7 @@ void PrimitiveDraw::DrawBand(int top, int bottom) const {
             const Surface& src = texture->surface();
             if (const auto step = TexelForTexel(setup, y, src.width(), src.height())) {
                 if (!rows && RowCompositor::Handles(target, src))
-                    rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget);
+                    rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget, streamed);
                 FixedSpan(row, y, x0, x1, src, step->column, step->row, ToByte(setup.flat.a), st.addressU,
                           st.addressV, blend == BlendMode::Over, opaqueTarget, rows ? &*rows : nullptr);
                 return;
@@ -327,7 +343,8 @@ void PrimitiveDraw::DrawBand(int top, int bottom) const {
         }
         if (effectRowsWanted_) {
             if (!effectRows)
-                effectRows.emplace(target, effect->rows, effect->values, blend, opaqueTarget, lookSampling);
+                effectRows.emplace(target, effect->rows, effect->values, blend, opaqueTarget, lookSampling,
+                                   streamed);
             if (effectRows->Draw(y, x0, x1, setup)) return;
         }
         if (effect != nullptr) programPixels += static_cast<uint64_t>(x1 - x0 + 1);

@@ -62,6 +62,9 @@ class PrimitiveDraw {
     // drew it), the pixels it writes there, and whether it only copies or scales its picture, or fills.
     int rowsFrom() const { return rowsFrom_; }
     int rowsTo() const { return rowsTo_; }
+    // Holds every pixel that the draw and its clear may write: the quad's own pixels for a rectangle
+    // drawn as one, else the rows and columns its vertices span.
+    const Rect& area() const { return area_; }
     double pixels() const { return pixels_; }
     bool copies() const { return copies_; }
     // What drawing it costs, in pixels of a movement: for sharing the rows out among the bands.
@@ -70,11 +73,12 @@ class PrimitiveDraw {
     // what sizes the bands, so that a costly effect is cut into more of them and the others keep theirs.
     double evenCost() const { return evenCost_; }
     // Draws rows from .. to - 1 (within the target) of the clear taken and of the draw. Rows apart may
-    // be drawn on several threads at once.
-    void DrawRows(int from, int to) const;
+    // be drawn on several threads at once. `streamed`: nothing reads those rows again soon, so that
+    // the pixels copied there are written past the caches.
+    void DrawRows(int from, int to, bool streamed) const;
 
   private:
-    void DrawBand(int top, int bottom) const;
+    void DrawBand(int top, int bottom, bool streamed) const;
 
     DrawCall call_;
     // Worked out by Prepare; read by DrawRows on any thread afterwards.
@@ -86,6 +90,7 @@ class PrimitiveDraw {
     std::vector<Surface::DeferredFill> fill_;
     int rowsFrom_ = 0;
     int rowsTo_ = 0;
+    Rect area_{};
     double pixels_ = 0;
     double cost_ = 0;
     double evenCost_ = 0;

@@ -44,14 +44,16 @@ bool RowCompositor::Handles(const Surface& target, const Surface& texture) {
            target.height() > 0 && texture.width() > 0 && texture.height() > 0;
 }
 
-RowCompositor::RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget)
-    : RowCompositor(target, texture, over ? RowOp::Over : RowOp::Copy, opaqueTarget, false) {}
+RowCompositor::RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget,
+                             bool streamed)
+    : RowCompositor(target, texture, over ? RowOp::Over : RowOp::Copy, opaqueTarget, false, streamed) {}
 
 RowCompositor::RowCompositor(Surface& target, const Surface& texture, RowOp op, bool opaqueTarget,
-                             bool opaqueTexture)
+                             bool opaqueTexture, bool streamed)
     : op_(op),
       opaqueTarget_(opaqueTarget),
-      opaqueTexture_(opaqueTexture || texture.format() == Format::X8R8G8B8) {
+      opaqueTexture_(opaqueTexture || texture.format() == Format::X8R8G8B8),
+      streamed_(streamed) {
     // The target is drawn as premultiplied ARGB whatever its format, as the scalar rows do; an opaque
     // target's alpha is set afterwards, while the row is still in the cache.
     target_.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width(), target.height(), target.Row(0),
@@ -95,13 +97,17 @@ uint32_t* PixelsAt(pixman_image* image, int x, int y) {
 }  // namespace
 
 void RowCompositor::Composite(const Pending& r) {
-    // An opaque texel copied or laid over at full alpha replaces the pixel.
-    const bool replaces = opaqueTexture_ && r.alpha == 255 && op_ != RowOp::Add;
-    const auto bytes = static_cast<size_t>(r.count) * static_cast<size_t>(r.rows) * 4;
-    if (replaces && bytes >= kStreamedBytes) {
+    // At full alpha, an opaque texel copied or laid over replaces the pixel, and any texel copied into
+    // an opaque target replaces it with full alpha: either way the pixel becomes the texel made opaque,
+    // in one pass over the row instead of the library's copy and then the alpha set.
+    const bool replaces =
+        r.alpha == 255 && ((opaqueTexture_ && op_ != RowOp::Add) || (opaqueTarget_ && op_ == RowOp::Copy));
+    if (replaces) {
+        const auto bytes = static_cast<size_t>(r.count) * static_cast<size_t>(r.rows) * 4;
+        const auto copy = streamed_ || bytes >= kStreamedBytes ? CopyOpaqueStreamed : CopyOpaque;
         for (int row = 0; row < r.rows; ++row) {
-            CopyOpaqueStreamed(PixelsAt(texture_.get(), r.texelX, r.texelY + row),
-                               PixelsAt(target_.get(), r.x, r.y + row), static_cast<size_t>(r.count));
+            copy(PixelsAt(texture_.get(), r.texelX, r.texelY + row), PixelsAt(target_.get(), r.x, r.y + row),
+                 static_cast<size_t>(r.count));
         }
         return;
     }
@@ -120,8 +126,7 @@ void RowCompositor::Composite(const Pending& r) {
                                                : PIXMAN_OP_SRC;
     pixman_image_composite32(op, texture_.get(), mask, target_.get(), r.texelX, r.texelY, 0, 0, r.x, r.y,
                              r.count, r.rows);
-    // A replaced pixel is opaque already.
-    if (opaqueTarget_ && !replaces) {
+    if (opaqueTarget_) {
         for (int y = r.y; y < r.y + r.rows; ++y)
             SetFullAlpha(PixelsAt(target_.get(), r.x, y), r.count);
     }

@@ -25,9 +25,14 @@ class RowCompositor {
   public:
     // `target` and `texture` are distinct 32-bit ARGB surfaces, both locked by the caller for as long
     // as this object draws. An opaque target has every pixel drawn given full alpha; an opaque texture
-    // is read with full alpha whatever its format.
-    RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget);
-    RowCompositor(Surface& target, const Surface& texture, RowOp op, bool opaqueTarget, bool opaqueTexture);
+    // is read with full alpha whatever its format. `streamed`: nothing reads the rows drawn again
+    // before they have left the caches (no later draw lays anything over them), so that the pixels
+    // the texels replace are written past the caches however few rows are drawn together; larger
+    // rectangles are written so anyway.
+    RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget,
+                  bool streamed = false);
+    RowCompositor(Surface& target, const Surface& texture, RowOp op, bool opaqueTarget, bool opaqueTexture,
+                  bool streamed = false);
     ~RowCompositor();
     RowCompositor(const RowCompositor&) = delete;
     RowCompositor& operator=(const RowCompositor&) = delete;
@@ -65,6 +70,7 @@ class RowCompositor {
     RowOp op_;
     bool opaqueTarget_;
     bool opaqueTexture_;
+    bool streamed_;
 };
 
 }  // namespace kav::d3d

@@ -207,6 +207,97 @@ TEST(SoftwareDevice, LargeOpaqueCopyMatchesThePerPixelPath) {
     }
 }
 
+// The tiled areas of a program laid into an opaque frame over its black clear, with small pictures laid
+// over them afterwards (a statistics line in a corner, a strip across two areas' edge): each pixel of
+// an area is its texel made opaque, whatever the texel's alpha or unused byte, and each pixel under a
+// later picture is that picture laid over the area's pixel, on one thread and in bands.
+TEST(SoftwareDevice, TiledAreasAndPicturesOverThemGiveEachPixelItsTexels) {
+    constexpr int kW = 960, kH = 540;
+    struct Placed {
+        int x, y, w, h;
+        Format format;
+        uint32_t alpha;  // of the texels, before premultiplying; 0: every alpha by turns
+    };
+    const Placed areas[] = {
+        {0, 0, 720, 405, Format::X8R8G8B8, 255},  // large enough to be copied past the caches
+        {720, 0, 240, 405, Format::A8R8G8B8, 0},
+        {0, 405, 720, 135, Format::A8R8G8B8, 255},
+        {720, 405, 240, 135, Format::A8R8G8B8, 0},
+        {4, 3, 60, 20, Format::A8R8G8B8, 0},       // laid over the first area's corner
+        {600, 395, 300, 20, Format::A8R8G8B8, 0},  // laid over four areas' edges
+    };
+    // channel x alpha / 255, rounded to nearest, for each channel.
+    const auto scale = [](uint32_t pixel, uint32_t alpha) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((2 * ((pixel >> shift) & 0xFF) * alpha + 255) / 510) << shift;
+        return out;
+    };
+    for (int threads : {1, 4}) {
+        auto device = SoftwareDevice::Create({kW, kH, Format::X8R8G8B8, nullptr});
+        device->SetRenderStates(RenderStates::Player());
+        device->SetDrawThreads(threads);
+        ASSERT_EQ(device->Clear({}, 0xFF000000u), kOk);
+        std::vector<std::shared_ptr<Texture>> textures;
+        for (size_t i = 0; i < std::size(areas); ++i) {
+            const Placed& a = areas[i];
+            std::shared_ptr<Texture> t;
+            ASSERT_EQ(device->CreateTexture(a.w, a.h, 0, a.format, Pool::Managed, t), kOk);
+            Surface& s = t->surface();
+            std::lock_guard lock(s.mutex());
+            for (int y = 0; y < a.h; ++y) {
+                for (int x = 0; x < a.w; ++x) {
+                    const auto seed = static_cast<uint32_t>(x * 2654435761u ^ (y + 7 * i) * 40503u);
+                    if (a.format == Format::X8R8G8B8) {
+                        s.Row(y)[x] = seed;  // the unused byte holds anything
+                        continue;
+                    }
+                    const uint32_t alpha = a.alpha != 0 ? a.alpha : (seed >> 24);
+                    s.Row(y)[x] = scale(0xFF000000u | (seed & 0xFFFFFFu), alpha);
+                }
+            }
+            textures.push_back(t);
+        }
+        for (size_t i = 0; i < std::size(areas); ++i) {
+            const Placed& a = areas[i];
+            ASSERT_EQ(
+                DrawQuad(*device,
+                         MakeBuffer(*device, TexturedQuad(static_cast<float>(a.x), static_cast<float>(a.y),
+                                                          static_cast<float>(a.x + a.w),
+                                                          static_cast<float>(a.y + a.h), 0xFFFFFFFFu)),
+                         textures[i]),
+                kOk);
+        }
+        // Worked out pixel by pixel: the clear, then each picture laid over what is there.
+        std::vector<uint32_t> expected(static_cast<size_t>(kW) * kH, 0xFF000000u);
+        for (size_t i = 0; i < std::size(areas); ++i) {
+            const Placed& a = areas[i];
+            const Surface& s = textures[i]->surface();
+            for (int y = 0; y < a.h; ++y) {
+                for (int x = 0; x < a.w; ++x) {
+                    uint32_t texel = s.Row(y)[x];
+                    if (a.format == Format::X8R8G8B8) texel |= 0xFF000000u;
+                    uint32_t& d = expected[static_cast<size_t>(a.y + y) * kW + static_cast<size_t>(a.x + x)];
+                    d = (texel + scale(d, 255 - (texel >> 24))) | 0xFF000000u;
+                }
+            }
+        }
+        auto target = device->GetRenderTarget();
+        std::lock_guard lock(target->mutex());
+        int wrong = 0;
+        for (int y = 0; y < kH && wrong < 5; ++y) {
+            for (int x = 0; x < kW && wrong < 5; ++x) {
+                const uint32_t want = expected[static_cast<size_t>(y) * kW + static_cast<size_t>(x)];
+                if (target->Row(y)[x] != want) {
+                    ADD_FAILURE() << threads << " threads: pixel " << x << "," << y << " is " << std::hex
+                                  << target->Row(y)[x] << ", not " << want;
+                    ++wrong;
+                }
+            }
+        }
+    }
+}
+
 TEST(SoftwareDevice, WithoutTextureDrawsTheDiffuseColour) {
     auto device = MakeDevice(4, 4);
     auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, 0xFF00FF00u));
