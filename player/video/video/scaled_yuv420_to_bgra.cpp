@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
+#include "player/video/video/yuv420_pixels_wide.h"
 #include "player/video/video/yuv420_to_bgra.h"
 
 namespace kav::playcontrol {
@@ -25,13 +27,9 @@ size_t DownRoom(int samples, int pairs) {
     return static_cast<size_t>(samples) + static_cast<size_t>(2 * pairs + kWindow);
 }
 
-constexpr int RoundedHigh(int a, int b) {
-    return (a * b + (1 << 14)) >> 15;
-}
-
 // Source rows fetched from memory, a cache line each every 64 samples, while an output row is mixed
 // down: those that the rows a few output rows on mix down first.
-struct RowsAhead {
+struct SourceRowsAhead {
     static constexpr int kMost = 3;
     const uint8_t* rows[kMost];
     int count;
@@ -41,7 +39,7 @@ struct RowsAhead {
 // a time.
 template <int Taps>
 [[gnu::target("avx2")]] void MixDown(const uint8_t* const rows[], const int16_t weights[], int taps,
-                                     int count, int16_t* out, const RowsAhead& ahead) {
+                                     int count, int16_t* out, const SourceRowsAhead& ahead) {
     if constexpr (Taps != 0) taps = Taps;
     constexpr int kHeld = Taps != 0 ? Taps : 1;
     __m256i held[kHeld];
@@ -68,13 +66,13 @@ template <int Taps>
     for (; x < count; ++x) {
         int sum = 0;
         for (int t = 0; t < taps; ++t)
-            sum += RoundedHigh(rows[t][x] << kDownShift, weights[t]);
+            sum += yuv420::RoundedHigh(rows[t][x] << kDownShift, weights[t]);
         out[x] = static_cast<int16_t>(sum);
     }
 }
 
 using MixDownFunction = void (*)(const uint8_t* const rows[], const int16_t weights[], int taps, int count,
-                                 int16_t* out, const RowsAhead& ahead);
+                                 int16_t* out, const SourceRowsAhead& ahead);
 
 MixDownFunction MixDownOf(int taps) {
     switch (taps) {
@@ -93,7 +91,7 @@ MixDownFunction MixDownOf(int taps) {
 
 }  // namespace
 
-bool ScaledYuv420ToBgra::MakeColumns(const FilterTaps& taps, int outputs, Columns& columns) {
+bool ScaledYuv420ToBgra::MakeColumns(const FilterTaps& taps, int outputs, bool pixelOrder, Columns& columns) {
     columns.pairs = (taps.taps + 1) / 2;
     columns.oneWindow = true;
     columns.groups = (outputs + kGroup - 1) / kGroup;
@@ -101,11 +99,14 @@ bool ScaledYuv420ToBgra::MakeColumns(const FilterTaps& taps, int outputs, Column
     columns.windows.assign(static_cast<size_t>(vectors) * 2, 0);
     columns.picks.assign(static_cast<size_t>(vectors) * 32, 0);
     columns.weights.assign(static_cast<size_t>(vectors) * 16 * static_cast<size_t>(columns.pairs), 0);
-    // Blocks of four outputs, each a half of a vector: blocks 0 and 2 of eight are the first vector's
-    // halves, 1 and 3 the second's (their sums packed together give outputs 0-15 in order), and so on.
+    // Blocks of four outputs, each a half of a vector. In the samples' order, blocks 0 and 2 of eight
+    // are the first vector's halves, 1 and 3 the second's (their sums packed together give outputs 0-15
+    // in order), and so on; in the pixels' order of the conversion, blocks 0 and 4 are the first
+    // vector's, 1 and 5 the second's (packed: pixels 0-7 and 16-23), 2 and 6, 3 and 7 the others'.
     for (int block = 0; block < columns.groups * 8; ++block) {
-        const int vector = block / 8 * 4 + block % 8 / 4 * 2 + block % 2;
-        const int half = block % 8 / 2 % 2;
+        const int vector = pixelOrder ? block / 8 * 4 + block % 4 / 2 * 2 + block % 2
+                                      : block / 8 * 4 + block % 8 / 4 * 2 + block % 2;
+        const int half = pixelOrder ? block % 8 / 4 : block % 8 / 2 % 2;
         // Outputs past the last take no samples: their levels are never used.
         const auto firstOf = [&](int out) {
             return taps.first[static_cast<size_t>(std::min(out, outputs - 1))];
@@ -185,57 +186,77 @@ template <int Pairs, bool OneWindow, int Planes>
         sums[plane] = _mm256_srai_epi32(sums[plane], kAcrossShift);
 }
 
-// One output row of each of `Planes` mixed across alike: the levels of `groups` x 32 outputs each.
-template <int Pairs, bool OneWindow, int Planes>
-[[gnu::target("avx2")]] void MixAcross(const int16_t* const samples[], int pairs, int groups,
-                                       const int32_t* windows, const uint8_t* picks, const int16_t* weights,
-                                       uint8_t* const out[]) {
-    if constexpr (Pairs != 0) pairs = Pairs;
-    const ptrdiff_t weightsEach = static_cast<ptrdiff_t>(pairs) * 16;
-    const int16_t* rows[Planes];
-    for (int plane = 0; plane < Planes; ++plane)
-        rows[plane] = samples[plane];
-    for (int group = 0; group < groups; ++group) {
-        __m256i sums[4][Planes];
+// The weights of a row's columns, as MakeColumns lays them out.
+struct ColumnTable {
+    int pairs;
+    const int32_t* windows;
+    const uint8_t* picks;
+    const int16_t* weights;
+};
+
+// One output row mixed across and converted, 32 pixels at a time: their luma levels in the order in which
+// the conversion takes them, and the 16 samples of each colour difference that serve them. `Pairs` pairs
+// of taps across for both (any number when 0).
+template <int Pairs, bool OneWindow>
+[[gnu::target("avx2")]] void MixAcrossAndConvert(const int16_t* luma, const int16_t* const chroma[2],
+                                                 const ColumnTable& lumaColumns,
+                                                 const ColumnTable& chromaColumns, uint32_t* out, int width,
+                                                 bool streamed) {
+    const int16_t* const lumaRows[1] = {luma};
+    const ptrdiff_t lumaEach = static_cast<ptrdiff_t>(lumaColumns.pairs) * 16;
+    const ptrdiff_t chromaEach = static_cast<ptrdiff_t>(chromaColumns.pairs) * 16;
+    // Streamed stores need whole vectors in place; rows of the frame's own pitch have them.
+    const bool stream = streamed && reinterpret_cast<uintptr_t>(out) % 32 == 0;
+    for (int x = 0; x < width; x += kGroup) {
+        __m256i levels[4][1];
 #pragma GCC unroll 4
         for (int v = 0; v < 4; ++v) {
-            const int vector = group * 4 + v;
-            EightSums<Pairs, OneWindow, Planes>(rows, pairs, windows + 2 * vector, picks + 32 * vector,
-                                                weights + vector * weightsEach, sums[v]);
+            const int vector = x / kGroup * 4 + v;
+            EightSums<Pairs, OneWindow, 1>(lumaRows, lumaColumns.pairs, lumaColumns.windows + 2 * vector,
+                                           lumaColumns.picks + 32 * vector,
+                                           lumaColumns.weights + vector * lumaEach, levels[v]);
         }
-        // Outputs 0-15 and 16-31 as 16-bit levels, then bytes: 0-7, 16-23, 8-15, 24-31 put in order.
+        __m256i samples[2][2];
 #pragma GCC unroll 2
-        for (int plane = 0; plane < Planes; ++plane) {
-            const __m256i low = _mm256_packs_epi32(sums[0][plane], sums[1][plane]);
-            const __m256i high = _mm256_packs_epi32(sums[2][plane], sums[3][plane]);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[plane] + kGroup * group),
-                                _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+        for (int v = 0; v < 2; ++v) {
+            const int vector = x / kGroup * 2 + v;
+            EightSums<Pairs, OneWindow, 2>(chroma, chromaColumns.pairs, chromaColumns.windows + 2 * vector,
+                                           chromaColumns.picks + 32 * vector,
+                                           chromaColumns.weights + vector * chromaEach, samples[v]);
+        }
+        // Whole levels: the packs do not saturate.
+        const yuv420::ChromaTerms terms =
+            yuv420::ChromaTermsOf(_mm256_packs_epi32(samples[0][0], samples[1][0]),
+                                  _mm256_packs_epi32(samples[0][1], samples[1][1]));
+        const __m256i low = _mm256_packs_epi32(levels[0][0], levels[1][0]);
+        const __m256i high = _mm256_packs_epi32(levels[2][0], levels[3][0]);
+        if (x + kGroup <= width) {
+            yuv420::PixelsOfLevels(low, high, terms, out + x, stream);
+        } else {
+            // The last few pixels of the row, and nothing past them.
+            alignas(32) uint32_t last[kGroup];
+            yuv420::PixelsOfLevels(low, high, terms, last, false);
+            std::memcpy(out + x, last, static_cast<size_t>(width - x) * sizeof(uint32_t));
         }
     }
 }
 
-using MixAcrossFunction = void (*)(const int16_t* const samples[], int pairs, int groups,
-                                   const int32_t* windows, const uint8_t* picks, const int16_t* weights,
-                                   uint8_t* const out[]);
+using MixAcrossFunction = void (*)(const int16_t* luma, const int16_t* const chroma[2],
+                                   const ColumnTable& lumaColumns, const ColumnTable& chromaColumns,
+                                   uint32_t* out, int width, bool streamed);
 
-template <bool OneWindow, int Planes>
+template <bool OneWindow>
 MixAcrossFunction MixAcrossOf(int pairs) {
     switch (pairs) {
         case 1:
-            return &MixAcross<1, OneWindow, Planes>;
+            return &MixAcrossAndConvert<1, OneWindow>;
         case 2:
-            return &MixAcross<2, OneWindow, Planes>;
+            return &MixAcrossAndConvert<2, OneWindow>;
         case 3:
-            return &MixAcross<3, OneWindow, Planes>;
+            return &MixAcrossAndConvert<3, OneWindow>;
         default:
-            return &MixAcross<0, OneWindow, Planes>;
+            return &MixAcrossAndConvert<0, false>;
     }
-}
-
-// The two colour differences go together: their rows share the columns' weights.
-template <int Planes>
-MixAcrossFunction MixAcrossOf(int pairs, bool oneWindow) {
-    return oneWindow ? MixAcrossOf<true, Planes>(pairs) : MixAcrossOf<false, Planes>(pairs);
 }
 
 }  // namespace
@@ -259,8 +280,9 @@ bool ScaledYuv420ToBgra::Prepare(int sourceWidth, int sourceHeight, int width, i
     // apart as a luma output is; down, each output row has its own.
     const double across = static_cast<double>(sourceWidth) / width;
     const double down = static_cast<double>(sourceHeight) / height;
-    if (!MakeColumns(MakeFilterTaps(across, width, sourceWidth), width, lumaColumns_) ||
-        !MakeColumns(MakeFilterTaps(across, chromaOutputs, chromaWidth), chromaOutputs, chromaColumns_)) {
+    if (!MakeColumns(MakeFilterTaps(across, width, sourceWidth), width, true, lumaColumns_) ||
+        !MakeColumns(MakeFilterTaps(across, chromaOutputs, chromaWidth), chromaOutputs, false,
+                     chromaColumns_)) {
         return false;
     }
     lumaRows_ = MakeFilterTaps(down, height, sourceHeight);
@@ -269,9 +291,6 @@ bool ScaledYuv420ToBgra::Prepare(int sourceWidth, int sourceHeight, int width, i
     lumaDown_.assign(DownRoom(sourceWidth, lumaColumns_.pairs), 0);
     blueDown_.assign(DownRoom(chromaWidth, chromaColumns_.pairs), 0);
     redDown_.assign(DownRoom(chromaWidth, chromaColumns_.pairs), 0);
-    lumaAcross_.assign(static_cast<size_t>(lumaColumns_.groups) * kGroup, 0);
-    blueAcross_.assign(static_cast<size_t>(chromaColumns_.groups) * kGroup, 0);
-    redAcross_.assign(static_cast<size_t>(chromaColumns_.groups) * kGroup, 0);
     sourceRows_.resize(static_cast<size_t>(std::max(lumaRows_.taps, chromaRows_.taps)));
     rowWeights_.resize(sourceRows_.size());
     sourceWidth_ = sourceWidth;
@@ -302,20 +321,26 @@ void ScaledYuv420ToBgra::Convert(const uint8_t* const planes[3], const int strid
             rowWeights_[static_cast<size_t>(used)] = weight;
             ++used;
         }
-        RowsAhead ahead{{}, 0};
+        SourceRowsAhead ahead{{}, 0};
         const int on = std::min(line + kRowsOn, height_ - 1);
         const int last = std::min(taps.first[static_cast<size_t>(on)] + taps.taps, planeRows) - 1;
-        for (; fetched <= last && ahead.count < RowsAhead::kMost; ++fetched)
+        for (; fetched <= last && ahead.count < SourceRowsAhead::kMost; ++fetched)
             ahead.rows[ahead.count++] = plane + static_cast<ptrdiff_t>(fetched) * stride;
         fetched = std::max(fetched, taps.first[static_cast<size_t>(on)]);
         MixDownOf(used)(sourceRows_.data(), rowWeights_.data(), used, count, out, ahead);
     };
-    const MixAcrossFunction mixLuma = MixAcrossOf<1>(lumaColumns_.pairs, lumaColumns_.oneWindow);
-    const MixAcrossFunction mixChroma = MixAcrossOf<2>(chromaColumns_.pairs, chromaColumns_.oneWindow);
-    const int16_t* const lumaDown[1] = {lumaDown_.data()};
-    uint8_t* const lumaAcross[1] = {lumaAcross_.data()};
+    // Both directions' columns alike when they can be: the common case of equal shrinks.
+    const bool alike = lumaColumns_.pairs == chromaColumns_.pairs;
+    const bool oneWindow = alike && lumaColumns_.oneWindow && chromaColumns_.oneWindow;
+    const MixAcrossFunction mixAcross = !alike      ? MixAcrossOf<false>(0)
+                                        : oneWindow ? MixAcrossOf<true>(lumaColumns_.pairs)
+                                                    : MixAcrossOf<false>(lumaColumns_.pairs);
+    const auto tableOf = [](const Columns& columns) {
+        return ColumnTable{columns.pairs, columns.windows.data(), columns.picks.data(),
+                           columns.weights.data()};
+    };
+    const ColumnTable lumaTable = tableOf(lumaColumns_), chromaTable = tableOf(chromaColumns_);
     const int16_t* const chromaDown[2] = {blueDown_.data(), redDown_.data()};
-    uint8_t* const chromaAcross[2] = {blueAcross_.data(), redAcross_.data()};
     int lumaFetched = 0, blueFetched = 0, redFetched = 0;
     for (int line = 0; line < height_; ++line) {
         mixDown(lumaRows_, line, planes[0], strides[0], sourceWidth_, sourceHeight_, lumaDown_.data(),
@@ -324,13 +349,8 @@ void ScaledYuv420ToBgra::Convert(const uint8_t* const planes[3], const int strid
                 blueFetched);
         mixDown(chromaRows_, line, planes[2], strides[2], chromaWidth, chromaHeight, redDown_.data(),
                 redFetched);
-        mixLuma(lumaDown, lumaColumns_.pairs, lumaColumns_.groups, lumaColumns_.windows.data(),
-                lumaColumns_.picks.data(), lumaColumns_.weights.data(), lumaAcross);
-        mixChroma(chromaDown, chromaColumns_.pairs, chromaColumns_.groups, chromaColumns_.windows.data(),
-                  chromaColumns_.picks.data(), chromaColumns_.weights.data(), chromaAcross);
-        Yuv420RowToBgra(lumaAcross_.data(), blueAcross_.data(), redAcross_.data(),
-                        reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(line) * pitch), width_,
-                        streamed);
+        mixAcross(lumaDown_.data(), chromaDown, lumaTable, chromaTable,
+                  reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(line) * pitch), width_, streamed);
     }
     // Streamed stores are not ordered with the stores that hand the rows on (a lock's release).
     if (streamed) _mm_sfence();

@@ -4,9 +4,9 @@
 // picture's own size (yuv420_to_bgra.h), so that a picture looks the same drawn either way. The filter
 // (scaling_filter.h) is separable: each output row mixes the rows it needs down the picture into rows
 // of 1/64 levels, which are then mixed across into whole levels (chroma at one sample for two pixels
-// across, one for each row down) and converted. The weights of every output row and column are worked
-// out once for the sizes; the rows mixed across go 32 pixels at a time through vector registers, each
-// four neighbouring pixels from one window of samples rearranged for their weights. Large pictures are
+// across, one for each row down) and converted, 32 pixels at a time in vector registers. The weights of
+// every output row and column are worked out once for the sizes; each four neighbouring pixels mixed
+// across take their samples from one window rearranged for their weights. Large pictures are
 // written past the caches. Exactly the rows' pixels are written.
 #include <cstdint>
 #include <vector>
@@ -40,7 +40,7 @@ class ScaledYuv420ToBgra {
         std::vector<uint8_t> picks;    // each vector's 32 bytes: the samples of each pixel's pairs
         std::vector<int16_t> weights;  // each vector's pairs of weights, 16 a pair of taps
     };
-    static bool MakeColumns(const FilterTaps& taps, int outputs, Columns& columns);
+    static bool MakeColumns(const FilterTaps& taps, int outputs, bool pixelOrder, Columns& columns);
 
     // Every field below is owned by whoever converts with this object (the owner of its picture
     // scaler): the tables kept while the sizes stay, the rows reused for each output row.
@@ -48,10 +48,9 @@ class ScaledYuv420ToBgra {
     int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
     FilterTaps lumaRows_, chromaRows_;
     Columns lumaColumns_, chromaColumns_;
-    // Rows of the one output row being converted: mixed down (1/64 levels, with room for the windows
-    // past the last sample), then across (whole levels, to a whole number of groups).
+    // The one output row being converted, mixed down (1/64 levels, with room for the windows past the
+    // last sample); mixed across, it goes straight into the conversion.
     std::vector<int16_t> lumaDown_, blueDown_, redDown_;
-    std::vector<uint8_t> lumaAcross_, blueAcross_, redAcross_;
     // The rows and weights one output row mixes down.
     std::vector<const uint8_t*> sourceRows_;
     std::vector<int16_t> rowWeights_;

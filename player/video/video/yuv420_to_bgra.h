@@ -21,10 +21,4 @@ void Yuv420ToBgra(const uint8_t* const planes[3], const int strides[3], int widt
 // Whether `width` x `height` pixels are written past the caches.
 bool StreamedRows(int width, int height);
 
-// One row of `width` pixels at `out` with the same arithmetic, from its luma and a row of (width + 1) / 2
-// samples of each colour difference, each sample serving two pixels. Rows written past the caches
-// (`streamed`) are ordered with later stores only after a store fence.
-void Yuv420RowToBgra(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out, int width,
-                     bool streamed);
-
 }  // namespace kav::playcontrol
