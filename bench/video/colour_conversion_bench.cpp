@@ -47,12 +47,43 @@ struct BenchPicture {
     TFXPicture picture;
 };
 
-void BM_Yuv420ToFrame(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// `count` pictures, each with its own levels.
+std::vector<BenchPicture> BenchPictures(int count) {
     std::vector<BenchPicture> pictures;
     pictures.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         pictures.emplace_back(i);
+    return pictures;
+}
+
+// The library's conversion of `picture` into `rows`, `pitch` bytes apart, at the context's sizes.
+void LibraryConvert(SwsContext* library, const TFXPicture& picture, uint8_t* rows, int pitch) {
+    const uint8_t* const in[4] = {picture.data[0], picture.data[1], picture.data[2], nullptr};
+    const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
+    uint8_t* const out[4] = {rows, nullptr, nullptr, nullptr};
+    const int outStrides[4] = {pitch, 0, 0, 0};
+    sws_scale(library, in, strides, 0, kHeight, out, outStrides);
+}
+
+// Every `step`-th row of `rect` of `frame` set to a pixel no conversion gives.
+void MarkUnwritten(kav::d3d::Surface& frame, const kav::d3d::Rect& rect, int step) {
+    for (int y = rect.top; y < rect.bottom; y += step)
+        std::fill(frame.Row(y) + rect.left, frame.Row(y) + rect.right, kUnwritten);
+}
+
+// Whether the rows MarkUnwritten marked were all written since.
+bool MarkedRowsWritten(kav::d3d::Surface& frame, const kav::d3d::Rect& rect, int step) {
+    for (int y = rect.top; y < rect.bottom; y += step) {
+        if (std::any_of(frame.Row(y) + rect.left, frame.Row(y) + rect.right,
+                        [](uint32_t p) { return p == kUnwritten; }))
+            return false;
+    }
+    return true;
+}
+
+void BM_Yuv420ToFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<BenchPicture> pictures = BenchPictures(count);
     int next = 0;
     // Frames of their own for each, as the player's frames go round: neither writes rows the other has
     // just written.
@@ -72,28 +103,20 @@ void BM_Yuv420ToFrame(benchmark::State& state) {
         state, kav::bench::BenchClock::kThreadCpu,
         [&] {
             next = (next + 1) % count;
-            const TFXPicture& picture = pictures[static_cast<size_t>((next + count / 2) % count)].picture;
-            const uint8_t* const in[4] = {picture.data[0], picture.data[1], picture.data[2], nullptr};
-            const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
-            uint8_t* const out[4] = {reinterpret_cast<uint8_t*>(libraryFrame.Row(0)), nullptr, nullptr,
-                                     nullptr};
-            const int outStrides[4] = {libraryFrame.pitch(), 0, 0, 0};
-            sws_scale(library, in, strides, 0, kHeight, out, outStrides);
+            LibraryConvert(library, pictures[static_cast<size_t>((next + count / 2) % count)].picture,
+                           reinterpret_cast<uint8_t*>(libraryFrame.Row(0)), libraryFrame.pitch());
         },
         [&] {
             // Untimed: a frame holding none of the picture.
-            for (int y = 0; y < kHeight; y += 97)
-                std::fill(frame.Row(y), frame.Row(y) + kWidth, kUnwritten);
+            MarkUnwritten(frame, whole, 97);
         },
         [&] {
             written =
                 scaler.Draw(pictures[static_cast<size_t>(next)].picture, whole, frame, whole) && written;
         });
     sws_freeContext(library);
-    for (int y = 0; y < kHeight && written; y += 97)
-        written =
-            std::none_of(frame.Row(y), frame.Row(y) + kWidth, [](uint32_t p) { return p == kUnwritten; });
-    if (!written) state.SkipWithError("the picture did not reach the frame");
+    if (!written || !MarkedRowsWritten(frame, whole, 97))
+        state.SkipWithError("the picture did not reach the frame");
 }
 BENCHMARK(BM_Yuv420ToFrame)->Arg(1)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -101,10 +124,7 @@ void BM_ScaledToFrame(benchmark::State& state) {
     constexpr int kCount = 12;
     constexpr int kAreaWidth = 1440, kAreaHeight = 810;
     const bool inFrame = state.range(0) != 0;
-    std::vector<BenchPicture> pictures;
-    pictures.reserve(kCount);
-    for (int i = 0; i < kCount; ++i)
-        pictures.emplace_back(i);
+    const std::vector<BenchPicture> pictures = BenchPictures(kCount);
     int next = 0;
     const kav::d3d::Rect area = inFrame ? kav::d3d::Rect{240, 135, 240 + kAreaWidth, 135 + kAreaHeight}
                                         : kav::d3d::Rect{0, 0, kAreaWidth, kAreaHeight};
@@ -124,27 +144,19 @@ void BM_ScaledToFrame(benchmark::State& state) {
         state, kav::bench::BenchClock::kThreadCpu,
         [&] {
             next = (next + 1) % kCount;
-            const TFXPicture& picture = pictures[static_cast<size_t>((next + kCount / 2) % kCount)].picture;
-            const uint8_t* const in[4] = {picture.data[0], picture.data[1], picture.data[2], nullptr};
-            const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
-            uint8_t* const out[4] = {reinterpret_cast<uint8_t*>(libraryRows.data()), nullptr, nullptr,
-                                     nullptr};
-            const int outStrides[4] = {kAreaWidth * 4, 0, 0, 0};
-            sws_scale(library, in, strides, 0, kHeight, out, outStrides);
+            LibraryConvert(library, pictures[static_cast<size_t>((next + kCount / 2) % kCount)].picture,
+                           reinterpret_cast<uint8_t*>(libraryRows.data()), kAreaWidth * 4);
         },
         [&] {
             // Untimed: a rectangle holding none of the picture.
-            for (int y = area.top; y < area.bottom; y += 73)
-                std::fill(frame.Row(y) + area.left, frame.Row(y) + area.right, kUnwritten);
+            MarkUnwritten(frame, area, 73);
         },
         [&] {
             written = scaler.Draw(pictures[static_cast<size_t>(next)].picture, whole, frame, area) && written;
         });
     sws_freeContext(library);
-    for (int y = area.top; y < area.bottom && written; y += 73)
-        written = std::none_of(frame.Row(y) + area.left, frame.Row(y) + area.right,
-                               [](uint32_t p) { return p == kUnwritten; });
-    if (!written) state.SkipWithError("the picture did not reach the rectangle");
+    if (!written || !MarkedRowsWritten(frame, area, 73))
+        state.SkipWithError("the picture did not reach the rectangle");
 }
 BENCHMARK(BM_ScaledToFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
